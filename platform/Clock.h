@@ -1,0 +1,25 @@
+#pragma once
+// The program's clock. Everything that asks for the date or the time asks
+// here, so tests can move the clock without waiting.
+#include <QDateTime>
+#include <QString>
+
+namespace pf::Clock {
+
+QDateTime now();
+QDate today();
+QTime time();
+// Seconds since midnight with fractions, back to 0 at midnight.
+double secondsSinceMidnight();
+// The date as text in the user's short date form.
+QString shortDate(const QDate& d);
+
+// Tests: the clock reads `when` now and goes on running from there.
+void setNow(const QDateTime& when);
+void advance(qint64 ms);
+void reset();
+
+// Runs pending events once (the wait loops call this between looks at the clock).
+void DoEvents();
+
+} // namespace pf::Clock

@@ -1,0 +1,27 @@
+#include "platform/Form.h"
+
+#include "platform/Forms.h"
+
+namespace pf {
+
+Form::Form(const QString& formName, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_formName(formName)
+{
+    setObjectName(formName);
+    Forms::add(this, formName);
+}
+
+Form::~Form() { Forms::remove(this); }
+
+void Form::Unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    hide();
+    Form_Unload();
+    Forms::remove(this);
+    deleteLater();
+}
+
+} // namespace pf

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, test and run the program.
+set -euo pipefail
+pkgs=(cmake ninja-build g++ pkg-config make
+      qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
+      libsodium-dev libgtest-dev libgmock-dev fonts-liberation
+      python3 python3-pil qt6-qpa-plugins)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq || true
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,44 @@
+// Stand-ins for the window code that the core calls, so core tests need no
+// display. They record what the core handed over.
+#include "support/core_fakes.h"
+
+#include "notewindow/modCreateNote.h"
+#include "notewindow/modFormsAll.h"
+
+namespace fakes {
+QList<CreatedNote>& created()
+{
+    static QList<CreatedNote> c;
+    return c;
+}
+int& quietSaves()
+{
+    static int n = 0;
+    return n;
+}
+int& refuseAfter()
+{
+    static int n = -1;
+    return n;
+}
+void reset()
+{
+    created().clear();
+    quietSaves() = 0;
+    refuseAfter() = -1;
+}
+} // namespace fakes
+
+bool modCreateNote::CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
+{
+    if (fakes::refuseAfter() >= 0 && fakes::created().size() >= fakes::refuseAfter())
+        return false;
+    fakes::created().append({props, toStack, mode});
+    return true;
+}
+
+VBBool modForms::SaveAllNotesQuiet()
+{
+    ++fakes::quietSaves();
+    return vbTrue;
+}
