@@ -1,0 +1,182 @@
+#pragma once
+// The note stack: one window holding any number of Jotlings as tabs. Each
+// Jotling is one entry of the parallel arrays below and one control set
+// (fraDisplay/lblDisplay/imgDisplay/fraText/txtText of the same index); the tab
+// at 1-based position k shows the Jotling of index k - 1.
+#include "core/clsNoteProps.h"
+#include "core/vbtypes.h"
+#include "platform/Form.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class StackTabStrip;
+
+class frmNoteStack : public pf::Form {
+    Q_OBJECT
+public:
+    // The single instance; loads (builds) the window on first use.
+    static frmNoteStack* instance();
+    static frmNoteStack* ifLoaded();
+    static void unloadInstance();
+
+    ~frmNoteStack() override;
+
+    // Subclassing hooks of the shared window procedure.
+    Q_INVOKABLE bool Initialize();
+    Q_INVOKABLE qint32 GetLpPrevWndProc() const { return lpPrevWndProc; }
+
+    // The note factory's entry: the stack keeps this very object. Returns the
+    // new Jotling's index (always the last).
+    Q_INVOKABLE int AddANote(const NotePropsPtr& props);
+    // index -1: the selected Jotling. Deletes its data-file record too.
+    Q_INVOKABLE void DeleteThisNote(int index);
+    // Number of tabs: 1 also for an empty stack (the placeholder tab).
+    Q_INVOKABLE qint16 NumOfRazozodi() const;
+    Q_INVOKABLE void SetActivatedForm();
+    Q_INVOKABLE void ShowNewTitle();
+
+    // Save-all's share: with the progress window, and without any window.
+    Q_INVOKABLE void SaveThisStack();
+    Q_INVOKABLE void SaveThisStackSys();
+
+    Q_INVOKABLE void Destroy();
+    Q_INVOKABLE void TextLostFocus();
+
+    // Alarms: timers on this window, id = the Jotling's Tag.
+    Q_INVOKABLE void ResetAlarms();
+    // Multiplies seconds by 1000 in place; arms when no timer runs and AlarmOn
+    // is on, else stops a running one.
+    void AlarmSet(qint32& seconds, qint32 index);
+    Q_INVOKABLE void AlarmCont(qint32 timerId);
+
+    // Moves a stacked Jotling to the desktop (index -1: the selected one).
+    Q_INVOKABLE void NoteToDesktop(int index);
+
+    Q_INVOKABLE QString ShortenString(const QString& text, float maxWidth, const QString& fontName,
+                                      float fontSize);
+    Q_INVOKABLE void lockform(qint32 index);
+
+    // Model, read-only for others.
+    bool isStackEmpty() const { return StackEmpty; }
+    int noteCount() const { return NoteCount; }
+    int selectedIndex() const;
+    NotePropsPtr notePropsAt(int index) const;
+    int indexOfTag(qint32 tag) const;
+    bool isEditing(int index) const;
+    bool isLocked(int index) const;
+    bool isAlarmActive(int index) const;
+    bool isMenuShown(int index) const;
+    int arrayUpperBound() const { return int(NoteProps.size()) - 1; }
+
+    // Width in twips into which tab captions are fitted.
+    float TabWidth = 0;
+
+    // Controls. The arrays hold one element per control set.
+    QVector<QFrame*> fraDisplay;
+    QVector<QLabel*> lblDisplay;
+    QVector<QLabel*> imgDisplay;
+    QVector<QFrame*> fraText;
+    QVector<QPlainTextEdit*> txtText;
+
+    QFrame* fraToolBar = nullptr;
+    QLabel* imgAdd = nullptr;
+    QLabel* imgDelete = nullptr;
+    QLabel* imgPassword = nullptr;
+    QLabel* imgAlarm = nullptr;
+    QLabel* imgSettings = nullptr;
+    QLabel* imgSend = nullptr;
+    QLabel* imgEmail = nullptr;
+    QLabel* imgHelp = nullptr;
+    QLabel* imgToDesktop = nullptr;
+    QLabel* imgHide = nullptr;
+    StackTabStrip* tabNotes = nullptr;
+    QFrame* fraTitleBar = nullptr;
+    QLabel* imgMenu = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* imgExit = nullptr;
+    QFrame* linTitleBar = nullptr;
+    QLineEdit* txtTitle = nullptr;
+    QFrame* fraPassword = nullptr;
+    QLabel* lblPassword = nullptr;
+    QFrame* fraEmpty = nullptr;
+    QLabel* lblEmpty = nullptr;
+    QLabel* lblEdit = nullptr;
+    QLabel* lblTest = nullptr;
+    QLabel* imgResize = nullptr;
+
+    // Shows a picture of the images folder in a picture control; a missing
+    // file leaves the control empty.
+    static void showPicture(QLabel* img, const QString& fileName);
+    // The line under the title bar in a colour value.
+    void setTitleLineColor(qint32 colorValue);
+
+protected:
+    frmNoteStack();
+
+private:
+    friend class pf::GlobalForm<frmNoteStack>;
+    friend class NoteStackLayoutProbe;
+
+    void Form_Load();
+    void Form_Resize();
+    void LayoutNotes(float h, float w);
+    void LoadNoteControls();
+    void InitNoteControls(int i);
+    void RemoveNote(int index);
+    void RemoveNoteAt(int index);
+    void SetLocked(bool lock, int index);
+    void showSelected();
+    void selectTab(int position);
+    void commitText(int index);
+    void tabNotes_Click();
+    void imgHide_MouseDown(int button);
+    void imgResize_MouseDown(int button);
+    void imgResize_MouseMove();
+    void ClearMenuShown();
+    void hideSet(int i);
+    void Form_Unload() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The model.
+    qint32 NoteCount = 0;
+    bool StackEmpty = true;
+    QVector<NotePropsPtr> NoteProps;
+    QVector<bool> NoteEditing;
+    QVector<bool> MenuShown;
+    QVector<bool> NoteLocked;
+    QVector<bool> AlarmActive;
+
+    qint32 SubclassHwnd = 0;
+    qint32 lpPrevWndProc = 0;
+    bool Subclassed = false;
+
+    // Layout members, real twips.
+    float MenuOffsetY = 0;
+    bool FormLoading = false;
+    float DisplayHeightReserve = 0;
+    float DisplayWidthReserve = 0;
+    float TabsHeightReserve = 0;
+    float TabsWidthReserve = 0;
+    float TitleWidthReserve = 0;
+    float DeleteButtonOffset = 0;
+    float GripOffsetX = 0;
+    float GripOffsetY = 0;
+    float StatusOffsetY = 0;
+    float StatusWidthReserve = 0;
+    float InnerHeightMargin = 0;
+    float InnerWidthMargin = 0;
+    float InnerTop = 0;
+    float InnerLeft = 0;
+    float MinLayoutHeight = 0;
+    float MinLayoutWidth = 0;
+};
