@@ -1,0 +1,39 @@
+#pragma once
+// What the window system does for a window beyond Qt's widgets: moving and
+// sizing by the system, always on top, and the program-wide notifications
+// (the program loses or gains the activation, the system clock is set).
+#include <QObject>
+#include <Qt>
+
+class QWidget;
+
+namespace pf::WindowSystem {
+
+// False when the window system refuses; the caller then moves or sizes itself.
+bool startSystemMove(QWidget* window);
+bool startSystemResize(QWidget* window, Qt::Edges edges);
+
+void setOnTop(QWidget* window, bool onTop);
+bool isOnTop(const QWidget* window);
+// Brings the window to the front and activates it.
+void raiseWindow(QWidget* window);
+
+class Notifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void applicationDeactivated();
+    void applicationActivated();
+    void clockChanged();
+};
+
+// The program-wide notifier; made on first use.
+Notifier* notifier();
+
+// Tests: as if the program lost the activation / the clock was set.
+void simulateDeactivation();
+void simulateActivation();
+void simulateClockChange();
+
+} // namespace pf::WindowSystem

@@ -1,0 +1,79 @@
+#include "platform/WindowSystem.h"
+
+#include "platform/ClockWatch.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+namespace pf::WindowSystem {
+
+namespace {
+const char* const kOnTop = "rzOnTop";
+}
+
+bool startSystemMove(QWidget* window)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        return false;
+    return window->windowHandle()->startSystemMove();
+}
+
+bool startSystemResize(QWidget* window, Qt::Edges edges)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        return false;
+    return window->windowHandle()->startSystemResize(edges);
+}
+
+void setOnTop(QWidget* window, bool onTop)
+{
+    if (!window)
+        return;
+    window->setProperty(kOnTop, onTop);
+    // Changing the widget's flags on a shown window would re-create it.
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    else
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+bool isOnTop(const QWidget* window) { return window && window->property(kOnTop).toBool(); }
+
+void raiseWindow(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+Notifier* notifier()
+{
+    static Notifier* n = [] {
+        auto* created = new Notifier(qApp);
+        auto* watch = new ClockWatch(created);
+        QObject::connect(watch, &ClockWatch::clockChanged, created, &Notifier::clockChanged);
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (app) {
+            QObject::connect(app, &QGuiApplication::applicationStateChanged, created,
+                             [created](Qt::ApplicationState state) {
+                                 static Qt::ApplicationState last = Qt::ApplicationActive;
+                                 if (state == Qt::ApplicationActive && last != state)
+                                     emit created->applicationActivated();
+                                 else if (state != Qt::ApplicationActive &&
+                                          last == Qt::ApplicationActive)
+                                     emit created->applicationDeactivated();
+                                 last = state;
+                             });
+        }
+        return created;
+    }();
+    return n;
+}
+
+void simulateDeactivation() { emit notifier()->applicationDeactivated(); }
+void simulateActivation() { emit notifier()->applicationActivated(); }
+void simulateClockChange() { emit notifier()->clockChanged(); }
+
+} // namespace pf::WindowSystem
