@@ -5,6 +5,7 @@
 #include "core/vbtypes.h"
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -30,6 +31,8 @@ void FormatAddressList(QString& list);
 QString DoubleAmpersand(const QString& s);
 VBBool IsPictureFile(const QString& path);
 VBBool IsSoundFile(const QString& path);
+// The system-menu items a window still offers.
+QStringList SysMenuItems(const QWidget* frm);
 
 // --- applying a Jotling to its note window ---
 void ApplyNoteProps(clsNoteProps& props, frmNote* frm);
@@ -49,6 +52,8 @@ enum HitTest : int { HTCAPTION = 2, HTSYSMENU = 3, HTMINBUTTON = 8 };
 // Attaches the shared procedure to a window; lpPrevWndProc receives a non-zero token.
 void HookWindow(QWidget* hWnd, qint64& lpPrevWndProc);
 void UnhookWindow(QWidget* hWnd, qint64& lpPrevWndProc);
+void HookWindow(QWidget* hWnd, qint32& lpPrevWndProc);
+void UnhookWindow(QWidget* hWnd, qint32& lpPrevWndProc);
 bool IsHooked(const QWidget* hWnd);
 // Handles one message of a hooked window: deactivation of the program commits the
 // window's edit, a clock change re-arms its alarms. Nothing is swallowed.
