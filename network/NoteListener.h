@@ -48,10 +48,21 @@ private:
     void sendReply(const QByteArray& reply);
     void dropConnection();
     void serverError(const QString& description);
+    void purgeRetired();
+
+    // Marks a handler that may run a modal box: sockets are not deleted under it.
+    struct Busy {
+        explicit Busy(NoteListener* l);
+        ~Busy();
+        QPointer<NoteListener> listener;
+    };
 
     QTcpServer* m_server = nullptr;
     QPointer<QTcpSocket> m_connection;
+    QList<QPointer<QTcpSocket>> m_retired; // closing, deleted once closed
+    int m_busy = 0;
     QHostAddress m_listenAddress;
+    QHostAddress m_peerAddress;
     quint16 m_port = 0;
     bool m_off = true; // port 0, or the port could not be opened at start
 
