@@ -5,7 +5,9 @@
 #include "core/vbtypes.h"
 #include "platform/Form.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -177,7 +179,7 @@ private:
     void runCommand(Command c);
     void bringToFront();
     void applyLayout();
-    void runExitSequence(bool saveFirst);
+    void runExitSequence();
 
     void NewNote();
     void ViewNoteStack();
@@ -188,12 +190,15 @@ private:
     void ShowHelp();
     void ShowAbout();
     void runOptionsDialog();
-    void runAboutWindow();
+    void runAboutWindow(bool foreground);
 
     Layout* m_layout = nullptr;
     QList<Button>* m_buttons = nullptr;
-    QPointer<NoteListener> m_listener;
+    NoteListener* m_listener = nullptr; // a child of the window
     pf::TrayIcon* m_tray = nullptr;
     bool m_ending = false;
     bool m_loaded = false;
+    bool m_gripDrag = false;
+    QPoint m_gripStart;
+    QSize m_gripStartSize;
 };

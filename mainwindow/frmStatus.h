@@ -33,6 +33,9 @@ public:
 
     void cmdCancel_Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     friend class pf::GlobalForm<frmStatus>;
     frmStatus();
