@@ -1,7 +1,65 @@
+// The program: start-up, then the event loop for as long as windows are loaded.
+#include "core/modInit.h"
+#include "platform/Forms.h"
+#include "platform/MsgBox.h"
+#include "platform/MsgBoxGui.h"
+#include "platform/SingleInstance.h"
+
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace
+{
+
+// Automated runs on the offscreen platform cannot press a button: there, and
+// only when asked, each box is written to the error output and answered with
+// its default button.
+void installTestBoxHandler()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") ||
+        qEnvironmentVariable("RAZOZODI_TEST_MSGBOX") != QLatin1String("stderr"))
+        return;
+    pf::MsgBox::setHandler([](const pf::MsgBox::Shown& box) {
+        QString prompt = box.prompt;
+        prompt.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        std::fprintf(stderr, "MsgBox [%s] %s\n", qPrintable(box.title), qPrintable(prompt));
+        std::fflush(stderr);
+        return pf::MsgBox::defaultAnswer(box);
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Razozodi"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    // Hidden windows stay loaded; the program ends when none is loaded any more
+    // (or the exit sequence ends it).
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(
+        QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/images/razozodi.png")));
+
+    pf::MsgBox::installWidgetHandler();
+    installTestBoxHandler();
+
+    modInit::Main();
+    if (modInit::EndedFatally())
+        return 1;
+    if (pf::Forms::loaded().isEmpty())
+        return 0;
+
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [] {
+        if (pf::Forms::loaded().isEmpty())
+            QCoreApplication::quit();
+    });
+    watch.start(500);
+    const int rc = app.exec();
+    pf::SingleInstance::release();
+    return rc;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The splash window shown during start-up, with the status line that start-up
+// and the data-file loader write through modStatus.
+#include "platform/Form.h"
+
+#include <QString>
+
+class QLabel;
+
+class frmSplash : public pf::Form
+{
+    Q_OBJECT
+public:
+    // The single instance; loading it builds the window hidden.
+    static frmSplash* instance();
+    static frmSplash* ifLoaded();
+    static void unloadInstance();
+
+    ~frmSplash() override;
+
+    // Sets the status text and repaints it at once (start-up keeps the thread busy).
+    void setStatus(const QString& text);
+
+    QLabel* imgBack = nullptr;
+    QLabel* imgCompany = nullptr;
+    QLabel* lblweb = nullptr;
+    QLabel* imgRazozodiLog = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblCopy = nullptr;
+    QLabel* lblTxtStatus = nullptr;
+    QLabel* lblInfo = nullptr;
+
+protected:
+    void Form_Unload() override;
+
+private:
+    friend class pf::GlobalForm<frmSplash>;
+    frmSplash();
+    void Form_Load();
+};

@@ -1,0 +1,210 @@
+#include "core/modInit.h"
+
+#include "core/frmSplash.h"
+#include "core/modFileIO.h"
+#include "core/modGlobals.h"
+#include "core/modStatus.h"
+#include "core/modTimers.h"
+#include "mainwindow/frmMenu.h"
+#include "notestack/frmNoteStack.h"
+#include "notewindow/frmNote.h"
+#include "notewindow/modFormsAll.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/SingleInstance.h"
+#include "platform/Twips.h"
+#include "platform/WindowSystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <exception>
+
+namespace modInit
+{
+
+namespace
+{
+
+bool g_fatal = false;
+
+void fatal(const QString& text)
+{
+    g_fatal = true;
+    pf::MsgBox::show(text, pf::MsgBox::OKOnly | pf::MsgBox::Critical,
+                     QStringLiteral("Fatal Program Error"));
+}
+
+// A failing action of start-up is passed over; the next one runs.
+template <typename F> void attempt(F&& action)
+{
+    try {
+        action();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+void status(const QString& text)
+{
+    attempt([&] { modStatus::SetStatus(text); });
+}
+
+// Twips per pixel follow the screen's logical resolution: 15 at 96 dpi.
+void setTwipsPerPixel()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    if (dpi > 0)
+        pf::Twips::setPerPixel(1440.0 / dpi);
+}
+
+void measureScale(const frmNote* tmpl)
+{
+    const int pixels = tmpl ? tmpl->width() : 0;
+    const double p = pixels > 0 ? pixels : 1;
+    gScaleFactor = MeasureScaleFactor(pf::Twips::fromPx(int(p)), p);
+}
+
+} // namespace
+
+float MeasureScaleFactor(double twips, double pixels)
+{
+    if (!(pixels > 0) || !(twips > 0))
+        return float(pf::Twips::perPixel() / 12.0);
+    const float constant = float(254.0 / 3048.0);
+    return float(double(constant) * twips / pixels);
+}
+
+bool EndedFatally()
+{
+    return g_fatal;
+}
+
+void Main()
+{
+    g_fatal = false;
+    // 1
+    gReadingData = vbFalse;
+    gNoteCount = 0;
+    gDataFileBusy = vbFalse;
+
+    // 2: before anything is loaded or touched.
+    if (!pf::SingleInstance::acquire()) {
+        fatal(QStringLiteral("You cannot have more than one instance of Razozodi running."));
+        return;
+    }
+
+    // 3
+    const QString programDir = QCoreApplication::applicationDirPath();
+    gImagesPath = programDir + QStringLiteral("/images");
+    gHelpIndexPath = programDir + QStringLiteral("/help/index.html");
+
+    // 4: the help file is not needed to start.
+    if (!QFileInfo(gImagesPath).isDir()) {
+        fatal(QStringLiteral("Certain program components could not be found.\n"
+                             "Please re-install."));
+        pf::SingleInstance::release();
+        return;
+    }
+
+    // 5, 6
+    frmNote* tmpl = nullptr;
+    attempt([&] { tmpl = frmNote::templateWindow(); });
+    attempt(setTwipsPerPixel);
+    attempt([&] { measureScale(tmpl); });
+
+    // 7
+    frmSplash* splash = nullptr;
+    attempt([&] { splash = frmSplash::instance(); });
+    status(QStringLiteral("Loading program ... "));
+    attempt([&] {
+        if (splash) {
+            splash->show();
+            splash->repaint();
+        }
+    });
+
+    // 8, 9: a folder that cannot be made leaves the paths set; saves fail quietly.
+    const QString dataDir = QDir::currentPath() + QStringLiteral("/Data");
+    attempt([&] {
+        if (!QFileInfo(dataDir).isDir())
+            QDir().mkpath(dataDir);
+    });
+    gMiscSetPath = dataDir + QStringLiteral("/misc.set");
+    gSetPath = dataDir + QStringLiteral("/razozodi.set");
+    gDatPath = dataDir + QStringLiteral("/razozodi.dat");
+    gAddressBookPath = dataDir + QStringLiteral("/address.txt");
+    gSendBookPath = dataDir + QStringLiteral("/host.txt");
+    gBakPath = dataDir + QStringLiteral("/razozodi.bak");
+
+    // 10, 11
+    status(QStringLiteral("Setting program wide defaults ... "));
+    attempt(SetProgramDefaults);
+    attempt(LoadProgramOptions);
+    attempt(SetNoteDefaults);
+    attempt(SetNewNoteProps);
+
+    // 12
+    gFileButtonMargin = 250 * gScaleFactor;
+
+    // 13: loading the menu window starts the listener.
+    frmMenu* menu = nullptr;
+    attempt([&] { menu = frmMenu::instance(); });
+    attempt([&] {
+        if (menu)
+            menu->setWidth(4440 * gScaleFactor);
+    });
+    attempt([&] {
+        if (menu)
+            menu->setHeight(3540 * gScaleFactor);
+    });
+
+    // 14
+    gVersionText = QStringLiteral("v.1.0.0");
+
+    // 15: stacked Jotlings are added to it while the data file is read.
+    status(QStringLiteral("Loading program components... "));
+    frmNoteStack* stack = nullptr;
+    attempt([&] { stack = frmNoteStack::instance(); });
+    attempt([&] {
+        if (stack)
+            stack->Initialize();
+    });
+
+    // 16: the reader clears gReadingData on every path.
+    status(QStringLiteral("Reading data file ... "));
+    attempt(modFileIO::ReadDataFile);
+    while (gReadingData)
+        pf::Clock::DoEvents();
+
+    // 17
+    attempt([] { modTimers::SetAutoSaveTimer(vbTrue); });
+
+    // 18
+    attempt([&] {
+        if (frmSplash* s = frmSplash::ifLoaded())
+            s->hide();
+    });
+    attempt([&] {
+        if (menu)
+            pf::WindowSystem::raiseWindow(menu);
+    });
+    attempt([&] {
+        if (menu) {
+            menu->show();
+            pf::WindowSystem::raiseWindow(menu);
+        }
+    });
+
+    // 19
+    attempt(frmSplash::unloadInstance);
+
+    // 20: also writes back the stored records that failed to load.
+    attempt(modForms::SaveAllNotesQuiet);
+}
+
+} // namespace modInit

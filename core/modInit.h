@@ -1,0 +1,19 @@
+#pragma once
+// Start-up: the program's entry point. The options procedures of start-up are
+// in core/modInitOptions.h.
+#include "core/modInitOptions.h"
+
+namespace modInit
+{
+
+// Runs start-up once, step by step; returns when the program is up (or a
+// fatal message was shown).
+void Main();
+
+// A fatal check stopped start-up; the program is to end.
+bool EndedFatally();
+
+// (254 / 3048) x twips / pixels, in single precision: twips per pixel / 12.
+float MeasureScaleFactor(double twips, double pixels);
+
+} // namespace modInit

@@ -1,0 +1,107 @@
+#include "notewindow/modCreateNote.h"
+
+#include "core/modGlobals.h"
+#include "notestack/frmNoteStack.h"
+#include "notewindow/frmNote.h"
+#include "notewindow/modForms.h"
+#include "notewindow/modFormsAll.h"
+#include "notewindow/modFormsStack.h"
+#include "platform/Clock.h"
+#include "platform/Forms.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace modCreateNote
+{
+
+namespace
+{
+
+constexpr qint32 kMaxNotes = 100;
+
+// Numbers a new, loaded or received Jotling and marks it changed; a moved one
+// keeps its number and date.
+void numberAndMark(clsNoteProps& p, qint16 mode)
+{
+    if (mode == NewNote || mode == LoadedNote) {
+        ++gNoteCount;
+        p.Tag = gNoteCount;
+    }
+    if (mode == NewNote)
+        p.DateCreated = pf::Clock::shortDate(pf::Clock::today());
+    p.SaveTag = 1;
+}
+
+QSizeF screenTwips()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {};
+    const QRect g = s->geometry();
+    return {pf::Twips::fromPx(g.width()), pf::Twips::fromPx(g.height())};
+}
+
+void placeWindow(frmNote* frm, const clsNoteProps& p)
+{
+    const QSizeF screen = screenTwips();
+    const double H = screen.height();
+    const double W = screen.width();
+    if (p.FrmTop > 0 && p.FrmTop < H - p.FrmHeight && p.FrmLeft > 0 && p.FrmLeft < W - p.FrmWidth) {
+        frm->Move(p.FrmLeft, p.FrmTop, p.FrmWidth, p.FrmHeight);
+    } else {
+        frm->setHeight(p.FrmHeight);
+        frm->setWidth(p.FrmWidth);
+    }
+}
+
+} // namespace
+
+bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
+{
+    if (!props || mode < NewNote || mode > LoadedNote)
+        return false;
+    if (mode != MovedNote && gNoteCount > kMaxNotes - 1) {
+        pf::MsgBox::show(QStringLiteral("You cannot have more than 100 Razozodi.\n"
+                                        "Jotling not created."),
+                         pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
+        return false;
+    }
+    clsNoteProps& p = *props;
+
+    if (toStack) {
+        p.NoteStackOn = vbTrue;
+        numberAndMark(p, mode);
+        frmNoteStack* stack = frmNoteStack::instance();
+        const int index = stack->AddANote(props);
+        modForms::ApplyStackProps(props, index);
+        modForms::ApplyStackState(props, index);
+        return true;
+    }
+
+    QPointer<frmNote> frm = new frmNote(); // loading lays it out; it stays hidden
+    p.NoteStackOn = vbFalse;
+    numberAndMark(p, mode);
+    frm->InitiateNote(props);
+    if (p.ToolBarOn == vbFalse)
+        frm->RemoveToolBar();
+    placeWindow(frm, p);
+    modForms::ApplyNoteProps(p, frm);
+    modForms::ApplyNoteState(p, frm);
+    if (!frm) // closed inside a message box of the steps above
+        return true;
+    pf::Forms::setTag(frm, QStringLiteral("1"));
+
+    // Shown when that dialog unloads (ShowHiddenNotes).
+    if (modForms::IsDialogOpen())
+        return true;
+    frm->show();
+    if (mode == NewNote && gProgramOptions && gProgramOptions->titleBarOnValue() != vbFalse)
+        frm->SetFocusToTitleBar();
+    return true;
+}
+
+} // namespace modCreateNote

@@ -1,0 +1,233 @@
+#include "notewindow/modFormsAll.h"
+
+#include "core/modGlobals.h"
+#include "core/modTimers.h"
+#include "mainwindow/frmStatus.h"
+#include "notestack/frmNoteStack.h"
+#include "notewindow/frmNote.h"
+#include "platform/Clock.h"
+#include "platform/Form.h"
+#include "platform/Forms.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace modForms
+{
+
+namespace
+{
+
+// A walk visits the windows loaded when it begins; QPointer notices the ones
+// that close meanwhile.
+QList<QPointer<QObject>> snapshot()
+{
+    QList<QPointer<QObject>> out;
+    for (QObject* f : pf::Forms::loaded())
+        out.append(f);
+    return out;
+}
+
+bool stillLoaded(const QPointer<QObject>& f)
+{
+    return f && pf::Forms::isLoaded(f);
+}
+
+// An edit still open would otherwise be left out of the save.
+void commitRunningEdit(QObject* form)
+{
+    if (auto* note = qobject_cast<frmNote*>(form); note && note->IsEditing)
+        pf::Forms::callByName(note, "ThisFormLostFocus");
+}
+
+void commitStackEdit(frmNoteStack* stack)
+{
+    if (stack && !stack->isStackEmpty() && stack->isEditing(stack->selectedIndex()))
+        stack->TextLostFocus();
+}
+
+void closeProgress(QPointer<frmStatus>& status)
+{
+    if (status) {
+        status->hide();
+        frmStatus::unloadInstance();
+    }
+}
+
+// A progress window closed by other means than Cancel stops the walk as well.
+bool cancelled(const QPointer<frmStatus>& status)
+{
+    return !status || status->Cancelled;
+}
+
+} // namespace
+
+bool IsJotlingWindow(const QObject* form)
+{
+    return form && pf::Forms::formName(form) == QLatin1String("frmNote") &&
+           pf::Forms::tag(form) == QLatin1String("1");
+}
+
+int CountJotlingWindows()
+{
+    int n = 0;
+    for (QObject* f : pf::Forms::loaded())
+        if (IsJotlingWindow(f))
+            ++n;
+    return n;
+}
+
+void SaveAllNotes()
+{
+    gSaveProgress = 0;
+    const auto forms = snapshot();
+    int desktop = 0;
+    for (const auto& f : forms)
+        if (IsJotlingWindow(f))
+            ++desktop;
+    frmNoteStack* stack = frmNoteStack::ifLoaded();
+    const int stacked = stack ? stack->NumOfRazozodi() : 0;
+    if (desktop == 0 && stacked == 0)
+        return;
+
+    QPointer<frmStatus> status = frmStatus::instance();
+    status->setWindowTitle(QStringLiteral("Saving ... - Razozodi"));
+    status->Initialize(QStringLiteral("Saving jotlings ..."), desktop + stacked);
+    status->show();
+    status->repaint();
+
+    for (const auto& f : forms) {
+        pf::Clock::DoEvents();
+        if (cancelled(status)) {
+            closeProgress(status);
+            return;
+        }
+        if (!stillLoaded(f) || !IsJotlingWindow(f))
+            continue;
+        commitRunningEdit(f);
+        pf::Forms::callByName(f, "SaveThisNote");
+        if (!status)
+            continue;
+        status->proStatus->repaint();
+        ++gSaveProgress;
+        status->proStatus->setValue(gSaveProgress);
+    }
+
+    stack = frmNoteStack::ifLoaded();
+    if (stack) {
+        commitStackEdit(stack);
+        stack->SaveThisStack(); // closes the progress window
+    } else {
+        closeProgress(status);
+    }
+}
+
+VBBool SaveAllNotesQuiet()
+{
+    gSaveProgress = 0;
+    for (const auto& f : snapshot()) {
+        pf::Clock::DoEvents();
+        if (!stillLoaded(f) || !IsJotlingWindow(f))
+            continue;
+        commitRunningEdit(f);
+        pf::Forms::callByName(f, "SaveThisNote");
+    }
+    if (frmNoteStack* stack = frmNoteStack::ifLoaded()) {
+        commitStackEdit(stack);
+        stack->SaveThisStackSys();
+    }
+    return vbTrue;
+}
+
+void TransferAllToNoteStack()
+{
+    const int desktop = CountJotlingWindows();
+    if (desktop == 0)
+        return;
+
+    QPointer<frmStatus> status = frmStatus::instance();
+    status->setWindowTitle(QStringLiteral("Transferring ... - Razozodi"));
+    status->Initialize(QStringLiteral("Transferring all Razozodi to NoteStack ..."), desktop);
+    status->proStatus->setMinimum(0);
+    status->proStatus->setMaximum(desktop);
+    status->show();
+    status->repaint();
+
+    int moved = 0;
+    for (int pass = 0; pass < desktop; ++pass) {
+        pf::Clock::DoEvents();
+        for (const auto& f : snapshot()) {
+            pf::Clock::DoEvents();
+            if (cancelled(status)) {
+                closeProgress(status);
+                return;
+            }
+            if (!stillLoaded(f) || !IsJotlingWindow(f))
+                continue;
+            ++moved;
+            pf::Forms::callByName(f, "ToTheNoteStack");
+            if (!status)
+                continue;
+            status->proStatus->setValue(moved);
+            status->repaint();
+        }
+    }
+    closeProgress(status);
+}
+
+void CloseAllForms()
+{
+    modTimers::SetAutoSaveTimer(vbFalse);
+    const auto forms = snapshot();
+    QPointer<QObject> menu;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        const QPointer<QObject>& f = *it;
+        if (!stillLoaded(f))
+            continue;
+        if (pf::Forms::formName(f) == QLatin1String("frmMenu")) {
+            menu = f;
+            continue;
+        }
+        if (auto* w = qobject_cast<QWidget*>(f.data()))
+            w->hide();
+        pf::Forms::callByName(f, "Destroy");
+        if (!f)
+            continue;
+        if (auto* form = qobject_cast<pf::Form*>(f.data())) {
+            form->Unload();
+        } else {
+            pf::Forms::remove(f);
+            f->deleteLater();
+        }
+    }
+    if (auto* w = qobject_cast<QWidget*>(menu.data()))
+        w->hide();
+}
+
+void ShowHiddenNotes()
+{
+    for (const auto& f : snapshot()) {
+        if (!stillLoaded(f) || !IsJotlingWindow(f))
+            continue;
+        if (auto* w = qobject_cast<QWidget*>(f.data()); w && !w->isVisible())
+            w->show();
+    }
+}
+
+VBBool IsDialogOpen()
+{
+    static const QStringList ours = {QStringLiteral("frmNote"), QStringLiteral("frmNoteStack"),
+                                     QStringLiteral("frmMenu"), QStringLiteral("frmSplash"),
+                                     QStringLiteral("frmStatus")};
+    for (QObject* f : pf::Forms::loaded()) {
+        auto* w = qobject_cast<QWidget*>(f);
+        if (w && w->isVisible() && !ours.contains(pf::Forms::formName(f)))
+            return vbTrue;
+    }
+    return vbFalse;
+}
+
+} // namespace modForms
