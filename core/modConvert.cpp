@@ -9,7 +9,7 @@ namespace
 
 QLocale userLocale()
 {
-    QLocale l = QLocale::system();
+    QLocale l; // the user's locale unless the program chose another
     l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return l;
 }

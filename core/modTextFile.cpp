@@ -1,0 +1,103 @@
+#include "core/modTextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace modTextFile
+{
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            continue;
+        out.append(u <= 0xFF ? char(u) : '?');
+    }
+    return out;
+}
+
+QStringList splitLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    QString line;
+    bool pending = false; // a line has started
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b == 0)
+            break;
+        if (b == '\r' || b == '\n') {
+            lines << line;
+            line.clear();
+            pending = false;
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        line.append(b == '\t' ? QChar(u' ') : QChar(char16_t(b)));
+        pending = true;
+    }
+    if (pending)
+        lines << line;
+    return lines;
+}
+
+bool readBytes(const QString& path, QByteArray& bytes, bool createIfMissing)
+{
+    bytes.clear();
+    QFileInfo info(path);
+    if (!info.exists()) {
+        if (!createIfMissing)
+            return true;
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly);
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+bool readLines(const QString& path, QStringList& lines, bool createIfMissing)
+{
+    QByteArray bytes;
+    const bool ok = readBytes(path, bytes, createIfMissing);
+    lines = splitLines(bytes);
+    return ok;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+QString singleLine(const QString& line)
+{
+    QString s = line;
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encode(singleLine(line));
+        bytes += "\r\n";
+    }
+    return writeBytes(path, bytes);
+}
+
+} // namespace modTextFile
