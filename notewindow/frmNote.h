@@ -37,7 +37,8 @@ struct TwLine {
     int BorderWidth = 1;
 };
 
-class frmNote : public pf::Form {
+class frmNote : public pf::Form
+{
     Q_OBJECT
 public:
     frmNote();
@@ -92,6 +93,13 @@ public:
     // The layout table: every control's place in twips.
     const TwRect& tw(const QWidget* control) const;
     const TwLine& line(const QWidget* line) const;
+    // Colours of controls as colour values; the layout keeps what was given.
+    void setControlBack(QWidget* control, qint32 color);
+    void setControlFore(QWidget* control, qint32 color);
+    void setLineColor(QFrame* line, qint32 color);
+    qint32 foreColorOf(const QWidget* control) const { return m_fore.value(control, 0); }
+    // The text shown in display mode and held by the edit box (Data keeps CR LF).
+    void ShowData(const QString& data);
     // Back colour last given to a control or the window (colour value).
     qint32 backColorOf(const QWidget* control) const;
     qint32 lineColorOf(const QWidget* line) const;
@@ -258,12 +266,16 @@ private:
     void applyWindowSize();
     void setTw(QWidget* control, double left, double top, double width, double height);
     void setTwLine(QFrame* line, double x1, double y1, double x2, double y2, int width);
-    void setControlBack(QWidget* control, qint32 color);
     void setFlashColors(qint32 color);
     void setDataText(const QString& data);
     QString editorTextAsData() const;
     double measureTw(const QString& text) const;
     void makeMenus();
+    bool AskPassword(const QString& prompt);
+    bool isReadOnly() const;
+    QString shownTitle() const;
+    void place(QWidget* control);
+    void dispatchMouse(QObject* watched, QEvent* event);
 
     double m_width = 0;
     double m_height = 0;
@@ -273,12 +285,18 @@ private:
     float m_fontSize = 8.25f;
     int m_resizeDepth = 0;
     bool m_settingSize = false;
-    bool m_titleMoveTracking = false;
+    bool m_titleEditing = false;
+    // The editor's text as last filled from Data, and that Data: an unchanged
+    // text keeps the Jotling's own line ends.
+    QString m_editorPlain;
+    QString m_editorData;
+    QPoint m_lastPressGlobal;
 
     QHash<const QWidget*, TwRect> m_tw;
     QHash<const QWidget*, TwLine> m_lines;
     QHash<const QWidget*, qint32> m_back;
     QHash<const QWidget*, qint32> m_lineColor;
+    QHash<const QWidget*, qint32> m_fore;
 
     // Manual move or size in progress.
     DragKind m_drag = DragNone;

@@ -6,11 +6,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <limits>
 
-namespace modAlarm {
+namespace modAlarm
+{
 
-namespace {
+namespace
+{
 
 struct Moment {
     int year, month, day, hour, minute, second;
@@ -18,7 +21,7 @@ struct Moment {
 
 template <class T> Moment momentOf(const T& p)
 {
-    return {p.AlarmDateYear, p.AlarmDateMonth, p.AlarmDateDay,
+    return {p.AlarmDateYear, p.AlarmDateMonth,  p.AlarmDateDay,
             p.AlarmTimeHour, p.AlarmTimeMinute, p.AlarmTimeSecond};
 }
 
@@ -41,7 +44,8 @@ int compare(const Moment& m, qint64& seconds)
     const QDateTime now = pf::Clock::now();
     const QDate today = now.date();
     const QTime time = now.time();
-    const int dates[3][2] = {{m.year, today.year()}, {m.month, today.month()}, {m.day, today.day()}};
+    const int dates[3][2] = {
+        {m.year, today.year()}, {m.month, today.month()}, {m.day, today.day()}};
     for (const auto& d : dates) {
         if (d[0] < d[1])
             return -1;
@@ -68,8 +72,8 @@ int compare(const Moment& m, qint64& seconds)
 
 qint32 toInt32(qint64 v)
 {
-    return qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), v,
-                                 std::numeric_limits<qint32>::max()));
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
 }
 
 template <class T> void checkTime(qint32& seconds, VBBool& valid, const T& p)
@@ -123,9 +127,15 @@ void CheckSettingsAlarmTime(qint32& seconds, VBBool& valid, const clsSettingsPro
     checkTime(seconds, valid, settings);
 }
 
-void AlarmTimerProc(QObject* hWnd, int timerId) { callWindow(hWnd, timerId, "AlarmCont"); }
+void AlarmTimerProc(QObject* hWnd, int timerId)
+{
+    callWindow(hWnd, timerId, "AlarmCont");
+}
 
-void FlashTimerProc(QObject* hWnd, int timerId) { callWindow(hWnd, timerId, "flash"); }
+void FlashTimerProc(QObject* hWnd, int timerId)
+{
+    callWindow(hWnd, timerId, "flash");
+}
 
 void StackAlarmTimerProc(int timerId)
 {

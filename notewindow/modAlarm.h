@@ -7,7 +7,8 @@
 
 class QObject;
 
-namespace modAlarm {
+namespace modAlarm
+{
 
 // seconds: how long to wait before looking again (at most 86400); valid: the
 // alarm still lies ahead (False, with 0 seconds, once it has come).

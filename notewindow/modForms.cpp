@@ -14,22 +14,24 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-namespace modForms {
+namespace modForms
+{
 
-namespace {
+namespace
+{
 
 const char* const kDesign = "rzDesign";
 const char* const kSysMenu = "rzSysMenu";
 
 QRect pxRect(const QRectF& tw)
 {
-    return QRect(pf::Twips::toPx(tw.left()), pf::Twips::toPx(tw.top()),
-                 pf::Twips::toPx(tw.width()), pf::Twips::toPx(tw.height()));
+    return QRect(pf::Twips::toPx(tw.left()), pf::Twips::toPx(tw.top()), pf::Twips::toPx(tw.width()),
+                 pf::Twips::toPx(tw.height()));
 }
 
 const QStringList& standardSysMenu()
 {
-    static const QStringList items = {"Restore", "Move", "Size", "Minimize",
+    static const QStringList items = {"Restore",  "Move", "Size", "Minimize",
                                       "Maximize", "-",    "Close"};
     return items;
 }
@@ -165,7 +167,8 @@ QString DoubleAmpersand(const QString& s)
     return out;
 }
 
-namespace {
+namespace
+{
 VBBool endsWithOneOf(const QString& path, std::initializer_list<const char*> endings)
 {
     const QString t = path.trimmed();
@@ -184,11 +187,15 @@ VBBool IsPictureFile(const QString& path)
     return endsWithOneOf(path, {"bmp", "dib", "gif", "jpg", "wmf", "emf", "ico", "cur"});
 }
 
-VBBool IsSoundFile(const QString& path) { return endsWithOneOf(path, {"wav"}); }
+VBBool IsSoundFile(const QString& path)
+{
+    return endsWithOneOf(path, {"wav"});
+}
 
 // --- the shared window procedure ---
 
-namespace {
+namespace
+{
 
 QList<QPointer<QWidget>>& hooked()
 {
@@ -199,7 +206,8 @@ QList<QPointer<QWidget>>& hooked()
 qint64 g_nextToken = 0;
 
 // Translates what Qt tells about a hooked window into its messages.
-class HookFilter : public QObject {
+class HookFilter : public QObject
+{
 public:
     using QObject::QObject;
 

@@ -11,7 +11,8 @@ class QObject;
 class QWidget;
 class frmNote;
 
-namespace modForms {
+namespace modForms
+{
 
 // --- window utilities ---
 

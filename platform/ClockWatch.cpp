@@ -8,7 +8,8 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-namespace pf {
+namespace pf
+{
 
 ClockWatch::ClockWatch(QObject* parent) : QObject(parent)
 {

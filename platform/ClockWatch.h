@@ -5,9 +5,11 @@
 
 class QSocketNotifier;
 
-namespace pf {
+namespace pf
+{
 
-class ClockWatch : public QObject {
+class ClockWatch : public QObject
+{
     Q_OBJECT
 public:
     explicit ClockWatch(QObject* parent = nullptr);

@@ -7,7 +7,8 @@
 
 class QWidget;
 
-namespace pf::WindowSystem {
+namespace pf::WindowSystem
+{
 
 // False when the window system refuses; the caller then moves or sizes itself.
 bool startSystemMove(QWidget* window);
@@ -18,7 +19,8 @@ bool isOnTop(const QWidget* window);
 // Brings the window to the front and activates it.
 void raiseWindow(QWidget* window);
 
-class Notifier : public QObject {
+class Notifier : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;

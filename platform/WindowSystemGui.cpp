@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace pf::WindowSystem {
+namespace pf::WindowSystem
+{
 
-namespace {
+namespace
+{
 const char* const kOnTop = "rzOnTop";
 }
 
@@ -38,7 +40,10 @@ void setOnTop(QWidget* window, bool onTop)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-bool isOnTop(const QWidget* window) { return window && window->property(kOnTop).toBool(); }
+bool isOnTop(const QWidget* window)
+{
+    return window && window->property(kOnTop).toBool();
+}
 
 void raiseWindow(QWidget* window)
 {
@@ -72,8 +77,17 @@ Notifier* notifier()
     return n;
 }
 
-void simulateDeactivation() { emit notifier()->applicationDeactivated(); }
-void simulateActivation() { emit notifier()->applicationActivated(); }
-void simulateClockChange() { emit notifier()->clockChanged(); }
+void simulateDeactivation()
+{
+    emit notifier()->applicationDeactivated();
+}
+void simulateActivation()
+{
+    emit notifier()->applicationActivated();
+}
+void simulateClockChange()
+{
+    emit notifier()->clockChanged();
+}
 
 } // namespace pf::WindowSystem

@@ -1,0 +1,1867 @@
+#include "notewindow/frmNote.h"
+
+#include "core/modFileIO.h"
+#include "core/modGlobals.h"
+#include "core/modPassword.h"
+#include "notewindow/modAlarm.h"
+#include "notewindow/modCreateNote.h"
+#include "notewindow/modForms.h"
+#include "platform/Clock.h"
+#include "platform/Color.h"
+#include "platform/Forms.h"
+#include "platform/MsgBox.h"
+#include "platform/Sound.h"
+#include "platform/Timers.h"
+#include "platform/Twips.h"
+#include "platform/WindowSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+
+#include <cmath>
+
+namespace
+{
+
+// Largest size or distance a window takes, in twips (100 inches); a damaged
+// file or a peer cannot hand the window system anything larger.
+constexpr double kMaxTwips = 144000.0;
+
+double saneTwips(double v, double lo, double hi, double fallback)
+{
+    if (!std::isfinite(v))
+        return fallback;
+    return std::clamp(v, lo, hi);
+}
+
+float saneFontSize(float size)
+{
+    if (!std::isfinite(size) || size < 1.0f)
+        return 8.25f;
+    return std::min(size, 500.0f);
+}
+
+int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int vbButtons(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+           (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int vbShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+Qt::Edges edgesOf(int hitTest)
+{
+    switch (hitTest) {
+    case 10:
+        return Qt::LeftEdge;
+    case 11:
+        return Qt::RightEdge;
+    case 12:
+        return Qt::TopEdge;
+    case 13:
+        return Qt::TopEdge | Qt::LeftEdge;
+    case 14:
+        return Qt::TopEdge | Qt::RightEdge;
+    case 15:
+        return Qt::BottomEdge;
+    case 16:
+        return Qt::BottomEdge | Qt::LeftEdge;
+    case 17:
+        return Qt::BottomEdge | Qt::RightEdge;
+    default:
+        return {};
+    }
+}
+
+// Data keeps CR LF line ends; the editor and the label work with LF.
+QString toEditor(const QString& data)
+{
+    QString t = data;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString imagePath(const QString& fileName)
+{
+    return gImagesPath + QLatin1Char('/') + fileName;
+}
+
+QCursor cursorFromFile(const QString& fileName, Qt::CursorShape fallback)
+{
+    QPixmap pm;
+    if (pm.load(imagePath(fileName)))
+        return QCursor(pm, 0, 0);
+    return QCursor(fallback);
+}
+
+qint16 nextTimerId(QObject* owner)
+{
+    // Ids only need to be unique among one window's running timers.
+    do {
+        if (gTimerIdCounter >= 32767)
+            gTimerIdCounter = 0;
+        ++gTimerIdCounter;
+    } while (pf::Timers::isActive(owner, gTimerIdCounter));
+    return gTimerIdCounter;
+}
+
+const char* const kPicture = "rzPicture";
+
+} // namespace
+
+frmNote::frmNote()
+    : pf::Form(QStringLiteral("frmNote"), nullptr, Qt::Tool | Qt::FramelessWindowHint)
+{
+    Form_Load();
+}
+
+frmNote::~frmNote() = default;
+
+frmNote* frmNote::templateWindow()
+{
+    return pf::GlobalForm<frmNote>::get();
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmNote::Form_Load()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    setControlBack(this, m_backColor);
+    QFont windowFont(m_fontName);
+    windowFont.setPointSizeF(m_fontSize);
+    setFont(windowFont);
+
+    auto label = [this](QWidget* parent) {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->installEventFilter(this);
+        l->setMouseTracking(true);
+        return l;
+    };
+    auto picture = [&](QWidget* parent, const QString& tip) {
+        QLabel* l = label(parent);
+        l->setScaledContents(true);
+        if (!tip.isEmpty())
+            l->setToolTip(tip); // fixed texts, never a Jotling's
+        return l;
+    };
+    auto frame = [this](QWidget* parent) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::NoFrame);
+        f->installEventFilter(this);
+        f->setMouseTracking(true);
+        return f;
+    };
+    auto lineCtl = [](QWidget* parent) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::NoFrame);
+        f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return f;
+    };
+
+    // Window-level handles lie below every frame.
+    lblResize[1] = label(this);
+    lblResize[3] = label(this);
+    lblResizeh[0] = label(this);
+    lblResizeh[1] = label(this);
+    lblResizev[0] = label(this);
+    lblTest = label(this);
+    lblTest->hide();
+
+    fraTitleBar = frame(this);
+    lblResize[5] = label(fraTitleBar);
+    lblResize[4] = label(fraTitleBar);
+    lblResizev[1] = label(fraTitleBar);
+    txtTitle = new QLineEdit(fraTitleBar);
+    txtTitle->setFrame(false);
+    txtTitle->setMaxLength(255);
+    txtTitle->installEventFilter(this);
+    imgMenu = picture(fraTitleBar, QString());
+    lblTitle = label(fraTitleBar);
+    lblTitle->setText(QStringLiteral("Razozodi"));
+    imgMinimize = picture(fraTitleBar, QStringLiteral("Delete"));
+    imgExit = picture(fraTitleBar, QStringLiteral("To NoteStack"));
+    linTitleBar = lineCtl(fraTitleBar);
+
+    fraButtons = frame(this);
+    lblResize[2] = label(fraButtons);
+    lblResize[0] = label(fraButtons);
+    imgSend = picture(fraButtons, QStringLiteral("Send A Jotling"));
+    imgPassword = picture(fraButtons, QStringLiteral("Password Settings"));
+    imgAlarm = picture(fraButtons, QStringLiteral("Alarm Settings"));
+    imgEmail = picture(fraButtons, QStringLiteral("E-mail A Jotling"));
+    imgSettings = picture(fraButtons, QStringLiteral("Jotling Settings"));
+    imgHelp = picture(fraButtons, QStringLiteral("Help"));
+    lblEdit = label(fraButtons);
+    lblEdit->setText(QStringLiteral("Editing ..."));
+    linToolBar = lineCtl(fraButtons);
+
+    fraDisplay = frame(this);
+    imgDisplay = picture(fraDisplay, QString());
+    lblDisplay = label(fraDisplay);
+    lblDisplay->setWordWrap(true);
+    lblDisplay->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDisplay->setAttribute(Qt::WA_TranslucentBackground);
+
+    fraText = frame(this);
+    txtText = new QPlainTextEdit(fraText);
+    txtText->setFrameShape(QFrame::NoFrame);
+    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtText->installEventFilter(this);
+    txtText->viewport()->installEventFilter(this);
+    txtText->viewport()->setMouseTracking(true);
+
+    fraPassword = frame(this);
+    lblPassword = label(fraPassword);
+    lblPassword->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont pwdFont(QStringLiteral("MS Sans Serif"));
+    pwdFont.setPointSizeF(7.8);
+    pwdFont.setBold(true);
+    lblPassword->setFont(pwdFont);
+
+    setTabOrder(txtText, txtTitle);
+
+    QFont titleFont(QStringLiteral("Times New Roman"));
+    titleFont.setPointSizeF(6.6);
+    lblTitle->setFont(titleFont);
+    QFont titleBoxFont(QStringLiteral("Times New Roman"));
+    titleBoxFont.setPointSizeF(7.8);
+    txtTitle->setFont(titleBoxFont);
+    QFont editFont(QStringLiteral("Times New Roman"));
+    editFont.setPointSizeF(6);
+    lblEdit->setFont(editFont);
+
+    // Pointers of the handles.
+    for (int i : {0, 1, 4})
+        lblResize[i]->setCursor(Qt::SizeFDiagCursor);
+    for (int i : {2, 3, 5})
+        lblResize[i]->setCursor(Qt::SizeBDiagCursor);
+    for (QLabel* h : lblResizeh)
+        h->setCursor(Qt::SizeHorCursor);
+    for (QLabel* v : lblResizev)
+        v->setCursor(Qt::SizeVerCursor);
+    lblTitle->setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
+    imgDisplay->setCursor(Qt::IBeamCursor);
+    lblDisplay->setCursor(Qt::IBeamCursor);
+
+    // Design back colours.
+    const qint32 lightYellow = 0x00C0FFFF;
+    setControlBack(fraTitleBar, lightYellow);
+    setControlBack(fraButtons, lightYellow);
+    setControlBack(fraPassword, lightYellow);
+    setControlBack(txtTitle, lightYellow);
+    setControlBack(fraDisplay, pf::Color::system(pf::Color::Window));
+    m_lineColor[linTitleBar] = 0;
+    m_lineColor[linToolBar] = 0;
+
+    // Released button pictures.
+    LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
+    LoadPicture(imgExit, QStringLiteral("closeup.gif"));
+    LoadPicture(imgPassword, QStringLiteral("passwordupsmall.gif"));
+    LoadPicture(imgAlarm, QStringLiteral("alarmupsmall.gif"));
+    LoadPicture(imgSettings, QStringLiteral("settingsupsmall.gif"));
+    LoadPicture(imgSend, QStringLiteral("sendupsmall.gif"));
+    LoadPicture(imgEmail, QStringLiteral("emailupsmall.gif"));
+    LoadPicture(imgHelp, QStringLiteral("helpupsmall.gif"));
+    LoadPicture(imgMenu, QStringLiteral("menuicon.ico"));
+
+    makeMenus();
+
+    // Design geometry, unscaled; the first layout scales what it needs.
+    setTw(fraTitleBar, 0, 0, 2675, 220);
+    setTw(lblResize[5], 0, 0, 150, 150);
+    setTw(lblResize[4], 0, 0, 150, 150);
+    setTw(lblResizev[1], 0, 0, 2660, 20);
+    setTw(imgMenu, 20, 10, 175, 175);
+    setTw(lblTitle, 245, 25, 1880, 156);
+    setTw(imgMinimize, 2220, 10, 175, 175);
+    setTw(imgExit, 2440, 10, 175, 175);
+    setTwLine(linTitleBar, 0, 200, 2630, 200, 1);
+    setTw(fraButtons, 0, 1740, 2650, 220);
+    setTw(lblResize[2], 0, 0, 204, 230);
+    setTw(lblResize[0], 2520, 0, 204, 228);
+    setTw(imgPassword, 36, 12, 216, 204);
+    setTw(lblEdit, 1380, 22, 1210, 190);
+    setTwLine(linToolBar, 0, 0, 2630, 0, 1);
+    setTw(fraDisplay, 10, 230, 2600, 1500);
+    setTw(imgDisplay, 0, 0, 2600, 1500);
+    setTw(lblDisplay, 0, 0, 2600, 1500);
+    setTw(fraText, 10, 230, 2600, 1500);
+    setTw(txtText, 0, 0, 2600, 1500);
+    setTw(lblResize[1], 0, 0, 204, 250);
+    setTw(lblResize[3], 0, 740, 204, 250);
+    setTw(lblResizeh[0], 2620, 0, 60, 2100);
+    setTw(lblResizeh[1], 0, 0, 60, 2100);
+    setTw(lblResizev[0], 0, 1920, 2660, 100);
+
+    // Step 6: visibility.
+    txtTitle->hide();
+    fraDisplay->show();
+    fraText->hide();
+    fraPassword->hide();
+
+    // Step 7: members and metrics.
+    IsEditing = IsLocked = IsHooked = AlarmTimerOn = MenuShown = vbFalse;
+    TimerId = 0;
+    const float s = gScaleFactor;
+    MenuDropOffset = 190 * s;
+    TitleReserve = 770 * s;
+    MinimizeOffset = 430 * s;
+    ExitOffset = 210 * s;
+    DisplayRightMargin = 50 * s;
+    ToolBarOffset = 260 * s;
+    ToolBarRightMargin = 0;
+    CornerGripOffset = 200 * s;
+    EditLabelReserve = 1440 * s;
+    RolledHeight = 240 * s;
+    MinWidth = 800 * s;
+    MinHeightMargin = 10 * s;
+    NoToolBarMargin = 10 * s;
+    ToolBarOnReserve = 500 * s;
+    ToolBarOffReserve = 270 * s;
+    ToolBarGap = 20 * s;
+    IconFitMargin = 75;
+    HandleInset = 100 * s;
+    TopRightGripOffset = 120 * s;
+
+    // Step 8: the title box lies over the title.
+    const TwRect t = tw(lblTitle);
+    setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
+
+    // Step 9.
+    lblPassword->setText(
+        QStringLiteral("\r\nThis Jotling is locked.\r\nPlease click here to proceed.")
+            .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+
+    m_width = 2675;
+    m_height = 2010;
+    m_settingSize = true;
+    resize(pf::Twips::toPx(m_width), pf::Twips::toPx(m_height));
+    m_settingSize = false;
+}
+
+void frmNote::makeMenus()
+{
+    mnuPopup = new QMenu(QStringLiteral("Popup"), this);
+    mnuNoteStack0 = mnuPopup->addAction(QStringLiteral("To NoteStack"));
+    mnuPrint0 = mnuPopup->addAction(QStringLiteral("Print"));
+    mnuPopup->addSeparator();
+    mnuCopy = mnuPopup->addAction(QStringLiteral("Copy"));
+    mnuPaste = mnuPopup->addAction(QStringLiteral("Paste"));
+
+    mnuPopupIco = new QMenu(QStringLiteral("Popup2"), this);
+    mnuNoteStack1 = mnuPopupIco->addAction(QStringLiteral("To NoteStack"));
+    mnuPrint1 = mnuPopupIco->addAction(QStringLiteral("Print"));
+    mnuPopupIco->addSeparator();
+    mnuTitle = mnuPopupIco->addAction(QStringLiteral("Title"));
+    mnuPopupIco->addSeparator();
+    mnuProps = mnuPopupIco->addMenu(QStringLiteral("Properties"));
+    mnuPassword = mnuProps->addAction(QStringLiteral("Password"));
+    mnuAlarm = mnuProps->addAction(QStringLiteral("Alarm"));
+    mnuToolBarOn = mnuProps->addAction(QStringLiteral("Toolbar"));
+    mnuScrolled = mnuProps->addAction(QStringLiteral("Scrolled"));
+    mnuOnTop = mnuProps->addAction(QStringLiteral("On Top"));
+    mnuLocked = mnuProps->addAction(QStringLiteral("Locked"));
+    for (QAction* a : {mnuPassword, mnuAlarm, mnuToolBarOn, mnuScrolled, mnuOnTop, mnuLocked}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    mnuPopupIco->addSeparator();
+    mnuActions = mnuPopupIco->addMenu(QStringLiteral("Actions"));
+    mnuSettings = mnuActions->addAction(QStringLiteral("Settings"));
+    mnuSend = mnuActions->addAction(QStringLiteral("Send"));
+    mnuEmail = mnuActions->addAction(QStringLiteral("E-mail"));
+    mnuPopupIco->addSeparator();
+    mnuDelete = mnuPopupIco->addAction(QStringLiteral("Delete"));
+    mnuHelp = mnuPopupIco->addAction(QStringLiteral("Help"));
+
+    // A chosen item's handler runs after the menu has closed.
+    auto on = [this](QAction* a, void (frmNote::*handler)()) {
+        connect(a, &QAction::triggered, this, handler, Qt::QueuedConnection);
+    };
+    on(mnuNoteStack0, &frmNote::mnuNoteStack0_Click);
+    on(mnuNoteStack1, &frmNote::mnuNoteStack1_Click);
+    on(mnuCopy, &frmNote::mnuCopy_Click);
+    on(mnuPaste, &frmNote::mnuPaste_Click);
+    on(mnuTitle, &frmNote::mnuTitle_Click);
+    on(mnuScrolled, &frmNote::mnuScrolled_Click);
+    on(mnuToolBarOn, &frmNote::mnuToolBarOn_Click);
+    on(mnuOnTop, &frmNote::mnuOnTop_Click);
+    on(mnuDelete, &frmNote::mnuDelete_Click);
+}
+
+void frmNote::InitiateNote(const NotePropsPtr& props)
+{
+    HookedHwnd = this;
+    lpPrevWndProc = 0;
+    modForms::HookWindow(this, lpPrevWndProc);
+    IsHooked = vbTrue;
+    ThisNoteProps = props;
+    if (!ThisNoteProps)
+        return;
+    lblEdit->setText(ThisNoteProps->DateCreated);
+    InitLayout();
+    SetToolbarPictures();
+}
+
+void frmNote::InitLayout()
+{
+    const double s = gScaleFactor;
+    setHeight(2000 * s);
+    setWidth(2650 * s);
+
+    auto scaled = [&](QWidget* c) {
+        const TwRect r = tw(c);
+        setTw(c, r.Left * s, r.Top * s, r.Width * s, r.Height * s);
+    };
+    setTw(fraButtons, 0, 1740 * s, 2650 * s, 220 * s);
+    setTw(fraDisplay, 10 * s, 230 * s, 2600 * s, 1500 * s);
+    setTw(fraTitleBar, 0, 0, 2675 * s, 220 * s);
+    {
+        const TwRect d = tw(fraDisplay);
+        setTw(fraText, d.Left, d.Top, d.Width, d.Height);
+    }
+    setTw(fraPassword, 0, tw(fraTitleBar).Top + tw(fraTitleBar).Height, m_width, m_height);
+
+    setTw(imgPassword, 36 * s, 12 * s, 216 * s, 204 * s);
+    const TwRect p = tw(imgPassword);
+    QLabel* chain[] = {imgPassword, imgAlarm, imgSettings, imgSend, imgEmail, imgHelp};
+    for (int i = 1; i < 6; ++i) {
+        const TwRect prev = tw(chain[i - 1]);
+        setTw(chain[i], prev.Left + prev.Width, p.Top, p.Width, p.Height);
+    }
+    setTw(imgMenu, 20 * s, 10 * s, 175 * s, 175 * s);
+    setTw(imgExit, 2440 * s, 10 * s, 175 * s, 175 * s);
+    setTw(imgMinimize, 2220 * s, 10 * s, 175 * s, 175 * s);
+    {
+        const TwRect d = tw(fraDisplay);
+        setTw(imgDisplay, 0, 0, d.Width, d.Height);
+    }
+    setTw(lblPassword, 0, 0, m_width, m_height);
+    setTw(lblResize[0], 2520 * s, 0, 204 * s, 228 * s);
+    setTw(lblResize[1], 0, 0, 204 * s, 250 * s);
+    setTw(lblResize[2], 0, 0, 204 * s, 230 * s);
+    setTw(lblResize[3], 0, 740 * s, 204 * s, 250 * s);
+    setTw(lblResize[4], 0, 0, 150 * s, 150 * s);
+    setTw(lblResize[5], 0, 0, 150 * s, 150 * s);
+    setTw(lblEdit, 1380 * s, p.Top + 10 * s, 1210 * s, 190 * s);
+    {
+        const TwRect d = tw(fraDisplay);
+        const TwRect i = tw(imgDisplay);
+        setTw(lblDisplay, i.Left, i.Top, d.Width, d.Height);
+    }
+    setTw(lblTitle, 245 * s, 25 * s, 1880 * s, 156 * s);
+    setTw(lblResizeh[0], 2620 * s, 0, 60 * s, 2100 * s);
+    setTw(lblResizeh[1], 0, 0, 60 * s, 2100 * s);
+    setTw(lblResizev[0], 0, 1920 * s, 2660 * s, 100 * s);
+    setTw(lblResizev[1], 0, 0, 2660 * s, 20 * s);
+    {
+        const TwRect d = tw(fraDisplay);
+        const TwRect i = tw(imgDisplay);
+        setTw(txtText, i.Left, i.Top, d.Width, d.Height);
+        const TwRect t = tw(lblTitle);
+        setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
+    }
+    (void)scaled;
+
+    auto scaleFont = [&](QWidget* w, double designPt) {
+        QFont f = w->font();
+        f.setPointSizeF(designPt * s);
+        w->setFont(f);
+    };
+    scaleFont(lblEdit, 6);
+    scaleFont(lblTitle, 6.6);
+    {
+        QFont f = txtTitle->font();
+        f.setPointSizeF(lblTitle->font().pointSizeF());
+        txtTitle->setFont(f);
+    }
+
+    const int lineWidth = int(std::nearbyint(1 * s));
+    setTwLine(linToolBar, 0, 0 * s, 2630 * s, 0 * s, lineWidth);
+    setTwLine(linTitleBar, 0, 200 * s, 2630 * s, 200 * s, lineWidth);
+
+    fraDisplay->show();
+    fraText->hide();
+
+    const qint32 templateBack = templateWindow()->BackColor();
+    setControlBack(fraText, templateBack);
+    setControlBack(fraDisplay, templateBack);
+    setControlBack(txtText, templateBack);
+
+    setHeight(2010 * s);
+    setWidth(2660 * s);
+}
+
+// ---------------------------------------------------------------- geometry
+
+void frmNote::setTw(QWidget* control, double left, double top, double width, double height)
+{
+    m_tw[control] = TwRect{left, top, width, height};
+    place(control);
+}
+
+void frmNote::place(QWidget* control)
+{
+    const TwRect r = m_tw.value(control);
+    control->setGeometry(pf::Twips::toPx(r.Left), pf::Twips::toPx(r.Top),
+                         std::max(0, pf::Twips::toPx(r.Width)),
+                         std::max(0, pf::Twips::toPx(r.Height)));
+}
+
+void frmNote::setTwLine(QFrame* lineCtl, double x1, double y1, double x2, double y2, int width)
+{
+    m_lines[lineCtl] = TwLine{x1, y1, x2, y2, width};
+    const int px1 = pf::Twips::toPx(std::min(x1, x2));
+    const int px2 = pf::Twips::toPx(std::max(x1, x2));
+    const int py = pf::Twips::toPx(y1);
+    lineCtl->setGeometry(px1, py, std::max(1, px2 - px1), std::max(1, width));
+    lineCtl->setAutoFillBackground(true);
+    QPalette pal = lineCtl->palette();
+    pal.setColor(QPalette::Window, pf::Color::toQColor(m_lineColor.value(lineCtl, 0)));
+    lineCtl->setPalette(pal);
+}
+
+const TwRect& frmNote::tw(const QWidget* control) const
+{
+    static const TwRect none;
+    auto it = m_tw.constFind(control);
+    return it == m_tw.cend() ? none : *it;
+}
+
+const TwLine& frmNote::line(const QWidget* lineCtl) const
+{
+    static const TwLine none;
+    auto it = m_lines.constFind(lineCtl);
+    return it == m_lines.cend() ? none : *it;
+}
+
+double frmNote::Left() const
+{
+    return pf::Twips::fromPx(x());
+}
+double frmNote::Top() const
+{
+    return pf::Twips::fromPx(y());
+}
+
+void frmNote::applyWindowSize()
+{
+    m_settingSize = true;
+    resize(std::max(1, pf::Twips::toPx(m_width)), std::max(1, pf::Twips::toPx(m_height)));
+    m_settingSize = false;
+}
+
+void frmNote::setWidth(double twips)
+{
+    m_width = saneTwips(twips, 0, kMaxTwips, MinWidth);
+    applyWindowSize();
+    Form_Resize();
+}
+
+void frmNote::setHeight(double twips)
+{
+    m_height = saneTwips(twips, 0, kMaxTwips, RolledHeight + MinHeightMargin);
+    applyWindowSize();
+    Form_Resize();
+}
+
+void frmNote::setLeft(double twips)
+{
+    move(pf::Twips::toPx(saneTwips(twips, -kMaxTwips, kMaxTwips, 0)), y());
+}
+
+void frmNote::setTop(double twips)
+{
+    move(x(), pf::Twips::toPx(saneTwips(twips, -kMaxTwips, kMaxTwips, 0)));
+}
+
+void frmNote::Move(double left, double top, double width, double height)
+{
+    move(pf::Twips::toPx(saneTwips(left, -kMaxTwips, kMaxTwips, 0)),
+         pf::Twips::toPx(saneTwips(top, -kMaxTwips, kMaxTwips, 0)));
+    m_width = saneTwips(width, 0, kMaxTwips, MinWidth);
+    m_height = saneTwips(height, 0, kMaxTwips, RolledHeight + MinHeightMargin);
+    applyWindowSize();
+    Form_Resize();
+}
+
+void frmNote::resizeEvent(QResizeEvent* event)
+{
+    pf::Form::resizeEvent(event);
+    if (m_settingSize)
+        return;
+    // A size the window system gave (the user sizing it): take it over.
+    bool changed = false;
+    if (width() != pf::Twips::toPx(m_width)) {
+        m_width = pf::Twips::fromPx(width());
+        changed = true;
+    }
+    if (height() != pf::Twips::toPx(m_height)) {
+        m_height = pf::Twips::fromPx(height());
+        changed = true;
+    }
+    if (changed)
+        Form_Resize();
+}
+
+void frmNote::moveEvent(QMoveEvent* event)
+{
+    pf::Form::moveEvent(event);
+    if (m_systemMoveRunning && ThisNoteProps) {
+        ThisNoteProps->FrmTop = float(Top());
+        ThisNoteProps->FrmLeft = float(Left());
+    }
+}
+
+// ---------------------------------------------------------------- colours
+
+void frmNote::setControlBack(QWidget* control, qint32 color)
+{
+    m_back[control] = color;
+    const QColor c = pf::Color::toQColor(color);
+    QWidget* target = control;
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
+        target = edit->viewport();
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    control->setPalette(pal);
+    if (target != control) {
+        QPalette vp = target->palette();
+        vp.setColor(QPalette::Base, c);
+        vp.setColor(QPalette::Window, c);
+        target->setPalette(vp);
+    }
+    control->setAutoFillBackground(true);
+    if (control == this)
+        m_backColor = color;
+}
+
+void frmNote::setBackColor(qint32 color)
+{
+    setControlBack(this, color);
+}
+
+void frmNote::setControlFore(QWidget* control, qint32 color)
+{
+    m_fore[control] = color;
+    const QColor c = pf::Color::toQColor(color);
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    control->setPalette(pal);
+    if (control == this)
+        m_foreColor = color;
+}
+
+void frmNote::setLineColor(QFrame* lineCtl, qint32 color)
+{
+    m_lineColor[lineCtl] = color;
+    const TwLine l = line(lineCtl);
+    setTwLine(lineCtl, l.X1, l.Y1, l.X2, l.Y2, l.BorderWidth);
+}
+
+void frmNote::ShowData(const QString& data)
+{
+    // The label shows plain text, so every "&" shows as typed without doubling.
+    lblDisplay->setText(toEditor(data));
+    setDataText(data);
+}
+
+qint32 frmNote::backColorOf(const QWidget* control) const
+{
+    return m_back.value(control, 0);
+}
+
+qint32 frmNote::lineColorOf(const QWidget* lineCtl) const
+{
+    return m_lineColor.value(lineCtl, 0);
+}
+
+// ---------------------------------------------------------------- pictures
+
+QString frmNote::pictureOf(const QLabel* image)
+{
+    return image ? image->property(kPicture).toString() : QString();
+}
+
+void frmNote::LoadPicture(QLabel* image, const QString& fileName)
+{
+    if (!image)
+        return;
+    QPixmap pm;
+    if (!fileName.isEmpty() && pm.load(imagePath(fileName)))
+        image->setPixmap(pm);
+    else
+        image->clear(); // a missing picture shows nothing
+    image->setProperty(kPicture, fileName);
+}
+
+bool frmNote::LoadPictureFile(QLabel* image, const QString& path)
+{
+    if (!image)
+        return false;
+    QPixmap pm;
+    const bool ok = !path.isEmpty() && pm.load(path);
+    if (ok)
+        image->setPixmap(pm);
+    else
+        image->clear();
+    image->setProperty(kPicture, ok ? path : QString());
+    return ok;
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmNote::Form_Resize()
+{
+    if (!ThisNoteProps)
+        return; // the template window is never laid out
+    ++m_resizeDepth;
+    double W = m_width;
+    double H = m_height;
+    if (W < MinWidth) {
+        setWidth(MinWidth);
+        W = MinWidth;
+    }
+    if (H < RolledHeight + MinHeightMargin && ThisNoteProps->FrmScrolledOn != vbTrue) {
+        setHeight(RolledHeight + MinHeightMargin);
+        H = RolledHeight + MinHeightMargin;
+    }
+    if (IsLocked != vbTrue)
+        ScaleNote(H, W, ThisNoteProps->ToolBarOn == vbTrue ? ToolBarOnReserve : ToolBarOffReserve);
+    --m_resizeDepth;
+}
+
+QString frmNote::shownTitle() const
+{
+    if (!ThisNoteProps)
+        return QString();
+    return ThisNoteProps->TitleBarTitle.isEmpty() ? ThisNoteProps->TempTitle
+                                                  : ThisNoteProps->TitleBarTitle;
+}
+
+void frmNote::ScaleNote(double H, double W, double reserve)
+{
+    clsNoteProps& props = *ThisNoteProps;
+    const bool toolBarOn = props.ToolBarOn == vbTrue;
+    auto setR = [this](QWidget* c, auto change) {
+        TwRect r = tw(c);
+        change(r);
+        m_tw[c] = r;
+        place(c);
+    };
+
+    // 1. Date label.
+    setR(lblEdit, [&](TwRect& r) {
+        r.Width = (EditLabelReserve + IconFitMargin < W) ? W - EditLabelReserve : 0;
+    });
+    // 2. Edge handles.
+    setR(lblResizeh[0], [&](TwRect& r) {
+        r.Height = H - HandleInset;
+        r.Left = W - r.Width;
+    });
+    setR(lblResizeh[1], [&](TwRect& r) { r.Height = H - HandleInset; });
+    setR(lblResizev[0], [&](TwRect& r) {
+        r.Width = W - HandleInset;
+        r.Top = H - r.Height;
+    });
+    setR(lblResizev[1], [&](TwRect& r) { r.Width = W - HandleInset; });
+    // 3. Corner handles.
+    auto at = [&](QWidget* c, double left, double top) {
+        setR(c, [&](TwRect& r) {
+            r.Left = left;
+            r.Top = top;
+        });
+    };
+    at(lblResize[0], W - CornerGripOffset, 0);
+    at(lblResize[1], W - CornerGripOffset, H - ToolBarOffset);
+    at(lblResize[2], 0, 0);
+    at(lblResize[3], 0, H - ToolBarOffset);
+    at(lblResize[4], 0, 0);
+    at(lblResize[5], W - TopRightGripOffset, 0);
+    // 4. Toolbar width.
+    setR(fraButtons, [&](TwRect& r) { r.Width = W - ToolBarRightMargin; });
+    // 5. Toolbar visibility and place.
+    if (H - ToolBarOffset > tw(fraTitleBar).Height) {
+        if (toolBarOn) {
+            fraButtons->show();
+            for (QLabel* b : {imgHelp, imgEmail, imgSend, imgSettings, imgAlarm, imgPassword}) {
+                const TwRect r = tw(b);
+                b->setVisible(r.Left + r.Width + IconFitMargin <= W);
+            }
+        } else {
+            fraButtons->hide();
+        }
+        setR(fraButtons, [&](TwRect& r) { r.Top = H - ToolBarOffset; });
+    } else {
+        fraButtons->hide();
+        setR(fraButtons, [&](TwRect& r) { r.Top = 0; });
+    }
+    // 6. Widths.
+    setR(fraTitleBar, [&](TwRect& r) { r.Width = W; });
+    setR(fraDisplay, [&](TwRect& r) { r.Width = W - DisplayRightMargin; });
+    const double displayWidth = tw(fraDisplay).Width;
+    for (QWidget* c : std::initializer_list<QWidget*>{lblDisplay, imgDisplay, fraText, txtText})
+        setR(c, [&](TwRect& r) { r.Width = displayWidth; });
+    // 7. Text and edit areas.
+    const double t = reserve + (toolBarOn ? 0 : NoToolBarMargin);
+    const double areaHeight = H > t ? H - reserve : 0;
+    if (H > t) {
+        if (IsEditing == vbTrue)
+            fraText->show();
+        else
+            fraDisplay->show();
+    } else {
+        fraDisplay->hide();
+    }
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{fraDisplay, lblDisplay, imgDisplay, fraText, txtText})
+        setR(c, [&](TwRect& r) { r.Height = areaHeight; });
+    // 8. Locked panel.
+    setR(fraPassword, [&](TwRect& r) {
+        r.Height = H;
+        r.Width = W;
+    });
+    setR(lblPassword, [&](TwRect& r) {
+        r.Height = H;
+        r.Width = W;
+    });
+    // 9. Title-bar buttons.
+    setR(imgExit, [&](TwRect& r) { r.Left = W - ExitOffset; });
+    setR(imgMinimize, [&](TwRect& r) { r.Left = W - MinimizeOffset; });
+    // 10. Title.
+    if (W > TitleReserve) {
+        lblTitle->show();
+        setR(lblTitle, [&](TwRect& r) { r.Width = W - TitleReserve; });
+        setR(txtTitle, [&](TwRect& r) { r.Width = W - TitleReserve; });
+        if (m_titleEditing)
+            lblTitle->hide();
+        lblTitle->setText(ShortenString(shownTitle(), float(W - TitleReserve),
+                                        lblTitle->font().family(),
+                                        float(lblTitle->font().pointSizeF())));
+    } else {
+        lblTitle->hide();
+        setR(lblTitle, [&](TwRect& r) { r.Width = 0; });
+        setR(txtTitle, [&](TwRect& r) { r.Width = 0; });
+    }
+    // 11. Lines.
+    for (QFrame* l : {linTitleBar, linToolBar}) {
+        const TwLine ln = line(l);
+        setTwLine(l, ln.X1, ln.Y1, W, ln.Y2, ln.BorderWidth);
+    }
+    // 12. Record the size while the window is shown.
+    if (isVisible()) {
+        props.FrmHeight = float(m_height);
+        props.FrmWidth = float(m_width);
+    }
+}
+
+void frmNote::RemoveToolBar()
+{
+    fraButtons->hide();
+    setHeight(m_height - tw(fraButtons).Height - ToolBarGap);
+}
+
+void frmNote::ToggleToolBar()
+{
+    if (!ThisNoteProps)
+        return;
+    if (ThisNoteProps->ToolBarOn != vbTrue) {
+        fraButtons->show();
+        ThisNoteProps->ToolBarOn = vbTrue;
+        setHeight(tw(fraButtons).Height + m_height + ToolBarGap);
+    } else {
+        fraButtons->hide();
+        ThisNoteProps->ToolBarOn = vbFalse;
+        setHeight(m_height - tw(fraButtons).Height - ToolBarGap);
+    }
+    ThisNoteProps->SaveTag = 1;
+}
+
+// ---------------------------------------------------------------- text fitting
+
+double frmNote::measureTw(const QString& text) const
+{
+    const QFontMetricsF fm(lblTest->font(), lblTest);
+    return fm.horizontalAdvance(text) * pf::Twips::perPixel();
+}
+
+QString frmNote::ShortenString(const QString& text, float maxWidth, const QString& fontName,
+                               float fontSize)
+{
+    QFont f = lblTest->font();
+    f.setFamily(fontName);
+    f.setPointSizeF(saneFontSize(fontSize));
+    lblTest->setFont(f);
+    lblTest->setText(text);
+    if (!(float(measureTw(text)) > maxWidth))
+        return text;
+    for (qsizetype n = text.size() - 1; n >= 0; --n) {
+        const QString candidate = text.left(n) + QLatin1String("...");
+        lblTest->setText(candidate);
+        if (!(float(measureTw(candidate)) > maxWidth))
+            return candidate;
+    }
+    return QString();
+}
+
+QString frmNote::ShortenPath(const QString& text, float maxWidth, const QString& fontName,
+                             float fontSize)
+{
+    QFont f = lblTest->font();
+    f.setFamily(fontName);
+    f.setPointSizeF(saneFontSize(fontSize));
+    lblTest->setFont(f);
+    lblTest->setText(text);
+    if (!(float(measureTw(text)) > maxWidth))
+        return text;
+    for (qsizetype n = text.size() - 1; n >= 0; --n) {
+        const QString candidate = QLatin1String("...") + text.right(n);
+        lblTest->setText(candidate);
+        if (!(float(measureTw(candidate)) > maxWidth))
+            return candidate;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- toolbar pictures
+
+void frmNote::SetToolbarPictures()
+{
+    if (!ThisNoteProps)
+        return;
+    if (ThisNoteProps->PwdOn == vbTrue)
+        LoadPicture(imgPassword, QStringLiteral("passworddownsmall.gif"));
+    if (ThisNoteProps->AlarmOn == vbTrue)
+        LoadPicture(imgAlarm, QStringLiteral("alarmdownsmall.gif"));
+}
+
+// ---------------------------------------------------------------- alarm and flashing
+
+void frmNote::AlarmSet(qint32& seconds)
+{
+    seconds = qint32(std::clamp<qint64>(qint64(seconds) * 1000, 0, 86400000));
+    if (!ThisNoteProps)
+        return;
+    if (ThisNoteProps->AlarmOn == vbTrue && AlarmTimerOn != vbTrue) {
+        TimerId = nextTimerId(this);
+        QObject* self = this;
+        pf::SetTimer(this, TimerId, seconds,
+                     [self](int id) { modAlarm::AlarmTimerProc(self, id); });
+        AlarmTimerOn = vbTrue;
+    } else if (AlarmTimerOn == vbTrue) {
+        pf::KillTimer(this, TimerId);
+        TimerId = 0;
+        AlarmTimerOn = vbFalse;
+    }
+}
+
+void frmNote::AlarmCont()
+{
+    if (!ThisNoteProps)
+        return;
+    clsNoteProps& props = *ThisNoteProps;
+    qint32 seconds = 0;
+    VBBool valid = vbFalse;
+    modAlarm::GetAlarmDelay(seconds, valid, props);
+    if (valid == vbTrue) {
+        props.AlarmOn = vbFalse;
+        modForms::UpdateNoteAlarm(props, this);
+        props.AlarmOn = vbTrue;
+        modForms::UpdateNoteAlarm(props, this);
+        return;
+    }
+    props.AlarmOn = vbFalse;
+    modForms::UpdateNoteAlarm(props, this);
+    LoadPicture(imgAlarm, QStringLiteral("alarmupsmall.gif"));
+    if (props.FlashOn == vbTrue)
+        StartFlashing();
+    if (props.SoundFileOn == vbTrue)
+        PlayAlarmSound();
+}
+
+void frmNote::StartFlashing()
+{
+    FlashBackColor = m_backColor;
+    IsFlashing = vbFalse;
+    FlashNormal = vbTrue;
+    flash();
+}
+
+void frmNote::setFlashColors(qint32 color)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{this, fraButtons, fraTitleBar, fraDisplay,
+                                                      fraPassword, fraText, txtText})
+        setControlBack(w, color);
+}
+
+void frmNote::flash()
+{
+    if (!ThisNoteProps)
+        return;
+    if (ThisNoteProps->OnTopOn != vbTrue) {
+        modForms::SetOnTop(vbTrue, this);
+        modForms::SetOnTop(vbFalse, this);
+    }
+    // A system colour has no inverse of its own: invert the colour it stands for.
+    const qint32 base = pf::Color::isSystem(FlashBackColor)
+                            ? pf::Color::fromQColor(pf::Color::toQColor(FlashBackColor))
+                            : FlashBackColor;
+    const qint32 inverse = pf::Color::inverse(base);
+    if (IsFlashing != vbTrue) {
+        TimerId = nextTimerId(this);
+        QObject* self = this;
+        pf::SetTimer(this, TimerId, 2000, [self](int id) { modAlarm::FlashTimerProc(self, id); });
+        IsFlashing = vbTrue;
+    }
+    if (FlashNormal == vbTrue) {
+        setFlashColors(inverse);
+        FlashNormal = vbFalse;
+    } else {
+        setFlashColors(FlashBackColor);
+        FlashNormal = vbTrue;
+    }
+}
+
+void frmNote::StopFlashing()
+{
+    pf::KillTimer(this, TimerId);
+    IsFlashing = vbFalse;
+    setFlashColors(FlashBackColor);
+}
+
+void frmNote::StopFlashingIfOn()
+{
+    if (IsFlashing == vbTrue)
+        StopFlashing();
+}
+
+void frmNote::PlayAlarmSound()
+{
+    if (ThisNoteProps)
+        pf::Sound::playOnce(ThisNoteProps->SoundFile);
+}
+
+// ---------------------------------------------------------------- roll-up
+
+void frmNote::lblTitle_DblClick()
+{
+    if (!ThisNoteProps)
+        return;
+    clsNoteProps& props = *ThisNoteProps;
+    QWidget* handles[] = {lblResize[1], lblResize[3],  lblResize[4],
+                          lblResize[5], lblResizev[0], lblResizev[1]};
+    if (props.FrmScrolledOn != vbTrue) {
+        props.FrmHeightBefore = float(m_height);
+        props.FrmScrolledOn = vbTrue;
+        setHeight(RolledHeight);
+        for (QWidget* h : handles)
+            h->hide();
+    } else {
+        props.FrmScrolledOn = vbFalse;
+        setHeight(props.FrmHeightBefore);
+        for (QWidget* h : handles)
+            h->show();
+    }
+    props.SaveTag = 1;
+    SaveThisNote();
+}
+
+void frmNote::mnuScrolled_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    ThisNoteProps->FrmScrolledOn = toVB(mnuScrolled->isChecked());
+    lblTitle_DblClick();
+}
+
+void frmNote::ScrollForm()
+{
+    setHeight(RolledHeight);
+    for (QWidget* h : std::initializer_list<QWidget*>{lblResize[1], lblResize[3], lblResize[4],
+                                                      lblResize[5], lblResizev[0], lblResizev[1]})
+        h->hide();
+}
+
+// ---------------------------------------------------------------- moving and sizing
+
+void frmNote::lblTitle_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    if (Button != 1)
+        return;
+    DragNote(Button);
+}
+
+void frmNote::DragNote(int)
+{
+    setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
+    lblTitle->setCursor(cursorFromFile(QStringLiteral("handafter.ico"), Qt::ClosedHandCursor));
+    if (pf::WindowSystem::startSystemMove(this)) {
+        // The system moves the window from here; moveEvent keeps the place.
+        m_systemMoveRunning = true;
+        lblTitle->setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
+        if (ThisNoteProps) {
+            ThisNoteProps->FrmTop = float(Top());
+            ThisNoteProps->FrmLeft = float(Left());
+            ThisNoteProps->SaveTag = 1;
+        }
+        return;
+    }
+    m_drag = DragMove;
+    m_dragStartGlobal = m_lastPressGlobal;
+    m_dragStartGeometry = geometry();
+}
+
+void frmNote::sizeFromHandle(int hitTest)
+{
+    if (m_drag == DragResize)
+        return;
+    if (pf::WindowSystem::startSystemResize(this, edgesOf(hitTest))) {
+        if (ThisNoteProps)
+            ThisNoteProps->SaveTag = 1;
+        return;
+    }
+    m_drag = DragResize;
+    m_dragHitTest = hitTest;
+    m_dragStartGlobal = m_lastPressGlobal;
+    m_dragStartGeometry = geometry();
+    m_dragStartWidthTw = m_width;
+    m_dragStartHeightTw = m_height;
+}
+
+void frmNote::lblResize_MouseMove(int Index, int Button, int, float, float)
+{
+    static const int codes[6] = {17, 17, 16, 16, 13, 14};
+    if (Index < 0 || Index > 5)
+        return;
+    lblResize[Index]->setCursor((Index == 0 || Index == 1 || Index == 4) ? Qt::SizeFDiagCursor
+                                                                         : Qt::SizeBDiagCursor);
+    if (Button == 1)
+        sizeFromHandle(codes[Index]);
+}
+
+void frmNote::lblResizeh_MouseMove(int Index, int Button, int, float, float)
+{
+    if (Index < 0 || Index > 1)
+        return;
+    lblResizeh[Index]->setCursor(Qt::SizeHorCursor);
+    if (Button == 1)
+        sizeFromHandle(Index == 0 ? 11 : 10);
+}
+
+void frmNote::lblResizev_MouseMove(int Index, int Button, int, float, float)
+{
+    if (Index < 0 || Index > 1)
+        return;
+    lblResizev[Index]->setCursor(Qt::SizeVerCursor);
+    if (Button == 1)
+        sizeFromHandle(Index == 0 ? 15 : 12);
+}
+
+void frmNote::mouseMoveEvent(QMouseEvent* event)
+{
+    pf::Form::mouseMoveEvent(event);
+    // The bare window: back to the arrow, and the title-bar buttons released.
+    unsetCursor();
+    LoadPicture(imgExit, QStringLiteral("closeup.gif"));
+    LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
+}
+
+void frmNote::mouseReleaseEvent(QMouseEvent* event)
+{
+    pf::Form::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------- edit mode
+
+bool frmNote::isReadOnly() const
+{
+    return ThisNoteProps && ThisNoteProps->PwdOn == vbTrue &&
+           ThisNoteProps->PwdReadonlyOn == vbTrue;
+}
+
+bool frmNote::AskPassword(const QString& prompt)
+{
+    Q_UNUSED(prompt);
+    if (!ThisNoteProps)
+        return false;
+    // Without the prompt window only a Jotling without a password passes.
+    return modPassword::CheckPassword(QString(), ThisNoteProps->Pwd);
+}
+
+void frmNote::setDataText(const QString& data)
+{
+    m_editorData = data;
+    m_editorPlain = toEditor(data);
+    txtText->setPlainText(m_editorPlain);
+}
+
+QString frmNote::editorTextAsData() const
+{
+    const QString plain = txtText->toPlainText();
+    if (plain == m_editorPlain)
+        return m_editorData;
+    QString data = plain;
+    data.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return data;
+}
+
+void frmNote::lblDisplay_MouseDown(int Button, int, float, float)
+{
+    StopFlashingIfOn();
+    MenuShown = vbFalse;
+    if (Button != 1) {
+        mnuPaste->setEnabled(!isReadOnly());
+        mnuPopup->popup(QCursor::pos());
+        return;
+    }
+    if (isReadOnly()) {
+        QPointer<frmNote> self(this);
+        const bool ok = AskPassword(QStringLiteral("This Jotling is Read-only."));
+        if (!self)
+            return;
+        if (!ok) {
+            pf::MsgBox::show(QStringLiteral("Editing failed."), pf::MsgBox::OKOnly,
+                             QStringLiteral("Editing failed"));
+            return;
+        }
+    }
+    EnterEditMode();
+}
+
+void frmNote::imgDisplay_MouseDown(int, int, float, float)
+{
+    LeaveEditMode();
+}
+
+void frmNote::lblEdit_Click()
+{
+    LeaveEditMode();
+}
+
+void frmNote::txtText_Click()
+{
+    MenuShown = vbFalse;
+    StopFlashingIfOn();
+}
+
+void frmNote::EnterEditMode()
+{
+    if (!ThisNoteProps)
+        return;
+    setDataText(ThisNoteProps->Data);
+    fraDisplay->hide();
+    fraText->show();
+    lblEdit->setText(QStringLiteral("Editing ..."));
+    txtText->setFocus(Qt::MouseFocusReason);
+    QTextCursor c = txtText->textCursor();
+    c.movePosition(QTextCursor::End);
+    txtText->setTextCursor(c);
+    IsEditing = vbTrue;
+}
+
+void frmNote::LeaveEditMode()
+{
+    MenuShown = vbFalse;
+    const bool wasEditing = IsEditing == vbTrue;
+    fraText->hide();
+    // Hiding the box commits through its lost focus; without the focus, commit here.
+    if (wasEditing && IsEditing == vbTrue && IsLocked != vbTrue)
+        txtText_LostFocus();
+    StopFlashingIfOn();
+}
+
+void frmNote::txtText_LostFocus()
+{
+    if (!ThisNoteProps)
+        return;
+    clsNoteProps& props = *ThisNoteProps;
+    if (IsLocked != vbTrue) {
+        const QString data = editorTextAsData();
+        lblDisplay->setText(toEditor(data));
+        fraDisplay->show();
+        fraText->hide();
+        lblEdit->setText(props.DateCreated);
+        props.Data = data;
+        m_editorData = data;
+        m_editorPlain = toEditor(data);
+        IsEditing = vbFalse;
+    }
+    props.SaveTag = 1;
+}
+
+void frmNote::ThisFormLostFocus()
+{
+    txtText_LostFocus();
+    MenuShown = vbFalse;
+}
+
+// ---------------------------------------------------------------- title editing
+
+void frmNote::SetFocusToTitleBar()
+{
+    mnuTitle_Click();
+}
+
+void frmNote::mnuTitle_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    if (isReadOnly()) {
+        QPointer<frmNote> self(this);
+        const QString prompt = QLatin1Char('\'') + lblTitle->text() + QLatin1Char('\'');
+        const bool ok = AskPassword(prompt);
+        if (!self)
+            return;
+        if (!ok) {
+            pf::MsgBox::show(QStringLiteral("Invalid password.  Access to note failed."),
+                             pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
+            return;
+        }
+    }
+    txtTitle->setText(shownTitle());
+    txtTitle->setCursorPosition(int(txtTitle->text().size()));
+    m_titleEditing = true;
+    lblTitle->hide();
+    txtTitle->show();
+    txtTitle->raise();
+    txtTitle->setFocus(Qt::OtherFocusReason);
+    txtTitle_GotFocus();
+}
+
+void frmNote::txtTitle_GotFocus()
+{
+    txtTitle->setText(shownTitle());
+    txtTitle->setSelection(0, int(txtTitle->text().size()));
+}
+
+void frmNote::txtTitle_KeyPress(qint16& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    KeyAscii = 0;
+    txtTitle->hide();
+    if (m_titleEditing)
+        txtTitle_LostFocus();
+}
+
+void frmNote::txtTitle_LostFocus()
+{
+    if (!m_titleEditing || !ThisNoteProps)
+        return;
+    m_titleEditing = false;
+    clsNoteProps& props = *ThisNoteProps;
+    if (txtTitle->text().trimmed().isEmpty()) {
+        if (isVisible()) {
+            QPointer<frmNote> self(this);
+            pf::MsgBox::show(QStringLiteral("You cannot have a zero-length title."),
+                             pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("Error"));
+            if (self)
+                mnuTitle_Click();
+            return;
+        }
+        txtTitle->setText(shownTitle());
+    }
+    const QString typed = txtTitle->text();
+    lblTitle->setText(ShortenString(typed, float(tw(lblTitle).Width), lblTitle->font().family(),
+                                    float(lblTitle->font().pointSizeF())));
+    props.TitleBarTitle = typed;
+    Form_Resize();
+    txtTitle->hide();
+    lblTitle->show();
+    props.SaveTag = 1;
+}
+
+// ---------------------------------------------------------------- saving and teardown
+
+void frmNote::SaveThisNote()
+{
+    if (!ThisNoteProps || ThisNoteProps->SaveTag != 1)
+        return;
+    // A Jotling whose record could not be written stays marked for the next save.
+    if (modFileIO::SaveNoteRecord(*ThisNoteProps, true))
+        ThisNoteProps->SaveTag = 0;
+}
+
+void frmNote::Destroy()
+{
+    if (IsHooked == vbTrue)
+        modForms::UnhookWindow(this, lpPrevWndProc);
+    if (IsFlashing == vbTrue)
+        StopFlashing();
+    if (ThisNoteProps && ThisNoteProps->AlarmOn == vbTrue) {
+        ThisNoteProps->AlarmOn = vbFalse;
+        qint32 zero = 0;
+        AlarmSet(zero);
+        ThisNoteProps->AlarmOn = vbTrue;
+    }
+    // No timer of this window may outlive it, whichever one ran last.
+    if (AlarmTimerOn == vbTrue) {
+        pf::KillTimer(this, TimerId);
+        AlarmTimerOn = vbFalse;
+    }
+}
+
+void frmNote::Form_Unload()
+{
+    Destroy();
+}
+
+void frmNote::RemoveNote()
+{
+    fraText->hide();
+    if (IsEditing == vbTrue && IsLocked != vbTrue)
+        txtText_LostFocus();
+    hide();
+    Destroy();
+    if (ThisNoteProps)
+        modFileIO::SaveNoteRecord(*ThisNoteProps, false);
+    Unload();
+}
+
+void frmNote::mnuNoteStack0_Click()
+{
+    LeaveEditMode();
+    NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    RemoveNote();
+    modCreateNote::CreateNote(props, vbTrue, modCreateNote::MovedNote);
+}
+
+void frmNote::ToTheNoteStack()
+{
+    mnuNoteStack0_Click();
+}
+
+void frmNote::lockform()
+{
+    ShowLockedPanel(true);
+}
+
+void frmNote::ShowLockedPanel(bool show)
+{
+    QWidget* handles[] = {lblResize[1],  lblResize[3],  lblResize[4],  lblResize[5],
+                          lblResizeh[0], lblResizeh[1], lblResizev[0], lblResizev[1]};
+    if (show) {
+        IsLocked = vbTrue;
+        fraButtons->hide();
+        fraDisplay->hide();
+        for (QWidget* h : handles)
+            h->hide();
+        imgExit->hide();
+        imgMinimize->hide();
+        fraPassword->show();
+        fraPassword->raise();
+    } else {
+        IsLocked = vbFalse;
+        fraPassword->hide();
+        fraDisplay->show();
+        for (QWidget* h : handles)
+            h->show();
+        imgExit->show();
+        imgMinimize->show();
+        if (ThisNoteProps && ThisNoteProps->ToolBarOn == vbTrue)
+            fraButtons->show();
+        fraPassword->lower();
+        fraButtons->raise();
+    }
+}
+
+void frmNote::lblPassword_Click()
+{
+    StopFlashingIfOn();
+    MenuShown = vbFalse;
+    QPointer<frmNote> self(this);
+    const bool ok = AskPassword(QLatin1Char('\'') + lblTitle->text() + QLatin1Char('\''));
+    if (!self)
+        return;
+    if (!ok) {
+        pf::MsgBox::show(QStringLiteral("Invalid password.  Access to note failed."),
+                         pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
+        return;
+    }
+    ShowLockedPanel(false);
+}
+
+// ---------------------------------------------------------------- buttons and menus
+
+void frmNote::fraButtons_Click()
+{
+    LeaveEditMode();
+}
+void frmNote::fraTitleBar_Click()
+{
+    LeaveEditMode();
+}
+
+void frmNote::imgMenu_MouseUp(int, int, float, float)
+{
+    StopFlashingIfOn();
+    fraText->hide();
+    if (IsEditing == vbTrue && IsLocked != vbTrue)
+        txtText_LostFocus();
+    if (MenuShown == vbTrue) {
+        MenuShown = vbFalse;
+        return;
+    }
+    if (!ThisNoteProps)
+        return;
+    const clsNoteProps& p = *ThisNoteProps;
+    const bool locked = IsLocked == vbTrue;
+    for (QAction* a :
+         {mnuTitle, mnuSettings, mnuSend, mnuNoteStack1, mnuHelp, mnuEmail, mnuDelete, mnuPrint1})
+        a->setEnabled(!locked);
+    if (!locked) {
+        mnuPassword->setEnabled(true);
+        mnuPassword->setChecked(p.PwdOn == vbTrue);
+        mnuAlarm->setEnabled(true);
+        mnuAlarm->setChecked(p.AlarmOn == vbTrue);
+        mnuToolBarOn->setEnabled(true);
+        mnuToolBarOn->setChecked(p.ToolBarOn == vbTrue);
+        mnuOnTop->setEnabled(true);
+        mnuOnTop->setChecked(p.OnTopOn == vbTrue);
+        mnuLocked->setEnabled(p.PwdOn == vbTrue);
+        if (p.PwdOn == vbTrue)
+            mnuLocked->setChecked(false);
+    } else {
+        mnuPassword->setEnabled(false);
+        mnuAlarm->setEnabled(false);
+        mnuToolBarOn->setEnabled(false);
+        mnuOnTop->setEnabled(p.OnTopOn == vbTrue);
+        mnuLocked->setChecked(true);
+    }
+    mnuScrolled->setChecked(p.FrmScrolledOn == vbTrue);
+    const int y = pf::Twips::toPx(locked ? MenuDropOffset : tw(imgMenu).Top + MenuDropOffset);
+    QPointer<frmNote> self(this);
+    QAction* chosen = mnuPopupIco->exec(mapToGlobal(QPoint(0, y)));
+    if (self && !chosen)
+        MenuShown = vbTrue;
+}
+
+void frmNote::mnuToolBarOn_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    // The item's mark was the state shown; the switch goes to the other one.
+    ThisNoteProps->ToolBarOn = toVB(!mnuToolBarOn->isChecked());
+    ToggleToolBar();
+}
+
+void frmNote::mnuOnTop_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    ThisNoteProps->OnTopOn = toVB(!mnuOnTop->isChecked());
+    modForms::SetOnTop(ThisNoteProps->OnTopOn, this);
+    ThisNoteProps->SaveTag = 1;
+}
+
+void frmNote::mnuCopy_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(ThisNoteProps->Data);
+}
+
+void frmNote::mnuPaste_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    ThisNoteProps->Data = QGuiApplication::clipboard()->text();
+    ShowData(ThisNoteProps->Data);
+}
+
+void frmNote::imgExit_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    if (Button == 1)
+        LoadPicture(imgExit, QStringLiteral("closeactive.gif"));
+}
+
+void frmNote::imgExit_MouseUp(int Button, int, float, float)
+{
+    if (Button == 1)
+        LoadPicture(imgExit, QStringLiteral("closeup.gif"));
+}
+
+void frmNote::imgExit_Click()
+{
+    LeaveEditMode();
+    if (isReadOnly()) {
+        QPointer<frmNote> self(this);
+        const bool ok = AskPassword(QStringLiteral("This Jotling is Read-only."));
+        if (!self)
+            return;
+        if (!ok) {
+            pf::MsgBox::show(
+                QStringLiteral("Invalid authentication.  Jotling minimization failed."),
+                pf::MsgBox::OKOnly, QStringLiteral("Minimization failed"));
+            return;
+        }
+    }
+    mnuNoteStack0_Click();
+}
+
+void frmNote::imgMinimize_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    if (Button == 1)
+        LoadPicture(imgMinimize, QStringLiteral("closeactive.gif"));
+}
+
+void frmNote::imgMinimize_MouseUp(int, int, float, float)
+{
+    LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
+}
+
+void frmNote::imgMinimize_Click()
+{
+    LeaveEditMode();
+    if (!ThisNoteProps)
+        return;
+    QPointer<frmNote> self(this);
+    const QString name =
+        ShortenString(shownTitle(), float(2000 * gScaleFactor), m_fontName, m_fontSize);
+    const int answer =
+        pf::MsgBox::show(QStringLiteral("Delete note '") + name + QStringLiteral("' ?"),
+                         pf::MsgBox::OKCancel, QStringLiteral("Note Deletion"));
+    if (!self || answer != pf::MsgBox::OK)
+        return;
+    if (IsLocked == vbTrue) {
+        pf::MsgBox::show(QStringLiteral("You cannot delete a Jotling that is locked."),
+                         pf::MsgBox::OKOnly | pf::MsgBox::Critical,
+                         QStringLiteral("Deletion Error"));
+        return;
+    }
+    if (isReadOnly()) {
+        const bool ok = AskPassword(QStringLiteral("This Jotling is Read-only."));
+        if (!self)
+            return;
+        if (!ok) {
+            pf::MsgBox::show(QStringLiteral("Invalid authentication.  Jotling deletion failed."),
+                             pf::MsgBox::OKOnly, QStringLiteral("Deletion failed"));
+            return;
+        }
+    }
+    RemoveNote();
+}
+
+// ---------------------------------------------------------------- events
+
+void frmNote::dispatchMouse(QObject* watched, QEvent* event)
+{
+    auto* me = static_cast<QMouseEvent*>(event);
+    const int shift = vbShift(me->modifiers());
+    const float X = float(pf::Twips::fromPx(int(me->position().x())));
+    const float Y = float(pf::Twips::fromPx(int(me->position().y())));
+    const QEvent::Type type = event->type();
+
+    if (type == QEvent::MouseButtonPress)
+        m_lastPressGlobal = me->globalPosition().toPoint();
+
+    // A manual move or size runs while the button is held.
+    if (m_drag != DragNone) {
+        if (type == QEvent::MouseMove && (me->buttons() & Qt::LeftButton)) {
+            const QPoint d = me->globalPosition().toPoint() - m_dragStartGlobal;
+            if (m_drag == DragMove) {
+                move(m_dragStartGeometry.topLeft() + d);
+            } else {
+                const Qt::Edges e = edgesOf(m_dragHitTest);
+                const double dx = pf::Twips::fromPx(d.x());
+                const double dy = pf::Twips::fromPx(d.y());
+                double w = m_dragStartWidthTw, h = m_dragStartHeightTw;
+                QPoint pos = m_dragStartGeometry.topLeft();
+                if (e & Qt::RightEdge)
+                    w += dx;
+                if (e & Qt::BottomEdge)
+                    h += dy;
+                if (e & Qt::LeftEdge) {
+                    w -= dx;
+                    pos.rx() += d.x();
+                }
+                if (e & Qt::TopEdge) {
+                    h -= dy;
+                    pos.ry() += d.y();
+                }
+                Move(pf::Twips::fromPx(pos.x()), pf::Twips::fromPx(pos.y()), w, h);
+            }
+            return;
+        }
+        if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+            const DragKind kind = m_drag;
+            m_drag = DragNone;
+            if (ThisNoteProps) {
+                if (kind == DragMove) {
+                    lblTitle->setCursor(
+                        cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
+                    ThisNoteProps->FrmTop = float(Top());
+                    ThisNoteProps->FrmLeft = float(Left());
+                } else {
+                    ThisNoteProps->FrmHeight = float(m_height);
+                    ThisNoteProps->FrmWidth = float(m_width);
+                }
+                ThisNoteProps->SaveTag = 1;
+            }
+            return;
+        }
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        m_systemMoveRunning = false;
+
+    const int button = vbButton(me->button());
+    const int buttons = vbButtons(me->buttons());
+
+    for (int i = 0; i < 6; ++i)
+        if (watched == lblResize[i] && type == QEvent::MouseMove)
+            return lblResize_MouseMove(i, buttons & 1, shift, X, Y);
+    for (int i = 0; i < 2; ++i) {
+        if (watched == lblResizeh[i] && type == QEvent::MouseMove)
+            return lblResizeh_MouseMove(i, buttons & 1, shift, X, Y);
+        if (watched == lblResizev[i] && type == QEvent::MouseMove)
+            return lblResizev_MouseMove(i, buttons & 1, shift, X, Y);
+    }
+    if (watched == lblTitle) {
+        if (type == QEvent::MouseButtonPress)
+            lblTitle_MouseDown(button, shift, X, Y);
+        else if (type == QEvent::MouseButtonDblClick && button == 1)
+            lblTitle_DblClick();
+        return;
+    }
+    if (watched == lblDisplay && type == QEvent::MouseButtonPress)
+        return lblDisplay_MouseDown(button, shift, X, Y);
+    if (watched == imgDisplay && type == QEvent::MouseButtonPress)
+        return imgDisplay_MouseDown(button, shift, X, Y);
+    if (watched == lblEdit && type == QEvent::MouseButtonRelease && button == 1)
+        return lblEdit_Click();
+    if (watched == txtText->viewport() && type == QEvent::MouseButtonRelease)
+        return txtText_Click();
+    if (watched == lblPassword && type == QEvent::MouseButtonRelease && button == 1)
+        return lblPassword_Click();
+    if (watched == imgMenu && type == QEvent::MouseButtonRelease)
+        return imgMenu_MouseUp(button, shift, X, Y);
+    if (watched == imgExit) {
+        if (type == QEvent::MouseButtonPress)
+            imgExit_MouseDown(button, shift, X, Y);
+        else if (type == QEvent::MouseButtonRelease) {
+            imgExit_MouseUp(button, shift, X, Y);
+            if (button == 1 && imgExit->rect().contains(me->position().toPoint()))
+                imgExit_Click();
+        } else if (type == QEvent::MouseMove)
+            unsetCursor();
+        return;
+    }
+    if (watched == imgMinimize) {
+        if (type == QEvent::MouseButtonPress)
+            imgMinimize_MouseDown(button, shift, X, Y);
+        else if (type == QEvent::MouseButtonRelease) {
+            imgMinimize_MouseUp(button, shift, X, Y);
+            if (button == 1 && imgMinimize->rect().contains(me->position().toPoint()))
+                imgMinimize_Click();
+        } else if (type == QEvent::MouseMove)
+            unsetCursor();
+        return;
+    }
+    if ((watched == fraButtons || watched == fraTitleBar) && type == QEvent::MouseButtonRelease &&
+        button == 1)
+        return watched == fraButtons ? fraButtons_Click() : fraTitleBar_Click();
+    if (type == QEvent::MouseMove) {
+        if (watched == fraTitleBar) {
+            unsetCursor();
+            LoadPicture(imgExit, QStringLiteral("closeup.gif"));
+            LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
+        } else if (watched == imgDisplay || watched == lblDisplay || watched == lblEdit ||
+                   watched == txtText->viewport() || watched == lblPassword) {
+            unsetCursor();
+        }
+    }
+}
+
+bool frmNote::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        QPointer<frmNote> self(this);
+        dispatchMouse(watched, event);
+        if (!self)
+            return true;
+        // Presses on the text box reach it; everything else is the window's.
+        return watched != txtText->viewport() && watched != txtTitle;
+    }
+    case QEvent::FocusOut: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        if (fe->reason() == Qt::PopupFocusReason)
+            break;
+        if (watched == txtText && IsEditing == vbTrue)
+            txtText_LostFocus();
+        else if (watched == txtTitle && m_titleEditing)
+            txtTitle_LostFocus();
+        break;
+    }
+    case QEvent::KeyPress:
+        if (watched == txtTitle) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                qint16 key = 13;
+                txtTitle_KeyPress(key);
+                return key == 0;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return pf::Form::eventFilter(watched, event);
+}
