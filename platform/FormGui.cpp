@@ -25,3 +25,5 @@ void Form::Unload()
 }
 
 } // namespace pf
+
+#include "moc_Form.cpp"

@@ -91,3 +91,5 @@ void simulateClockChange()
 }
 
 } // namespace pf::WindowSystem
+
+#include "moc_WindowSystem.cpp"
