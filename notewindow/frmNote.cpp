@@ -279,8 +279,9 @@ void frmNote::Form_Load()
     for (QLabel* v : lblResizev)
         v->setCursor(Qt::SizeVerCursor);
     lblTitle->setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
-    imgDisplay->setCursor(Qt::IBeamCursor);
-    lblDisplay->setCursor(Qt::IBeamCursor);
+    const QCursor pencil = cursorFromFile(QStringLiteral("pencil.ico"), Qt::IBeamCursor);
+    imgDisplay->setCursor(pencil);
+    lblDisplay->setCursor(pencil);
 
     // Design back colours.
     const qint32 lightYellow = 0x00C0FFFF;
@@ -301,7 +302,7 @@ void frmNote::Form_Load()
     LoadPicture(imgSend, QStringLiteral("sendupsmall.gif"));
     LoadPicture(imgEmail, QStringLiteral("emailupsmall.gif"));
     LoadPicture(imgHelp, QStringLiteral("helpupsmall.gif"));
-    LoadPicture(imgMenu, QStringLiteral("menuicon.ico"));
+    LoadPicture(imgMenu, QStringLiteral("razozodi.ico"));
 
     makeMenus();
 
