@@ -184,12 +184,12 @@ void NoteListener::tcpSendServer_SendComplete(qint64 bytes)
         KillServerTimer();
 }
 
-void NoteListener::tcpSendServer_Error()
+void NoteListener::tcpSendServer_Error(QAbstractSocket::SocketError error)
 {
-    auto* sock = qobject_cast<QTcpSocket*>(sender());
-    if (!sock || sock != m_connection)
+    QTcpSocket* sock = m_connection;
+    if (!sock || (sender() && sender() != sock))
         return;
-    if (sock->error() == QAbstractSocket::RemoteHostClosedError) {
+    if (error == QAbstractSocket::RemoteHostClosedError) {
         tcpSendServer_Close();
         return;
     }

@@ -8,9 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTcpSocket>
 
 class QTcpServer;
-class QTcpSocket;
 
 class NoteListener : public QObject
 {
@@ -39,7 +39,7 @@ private slots:
     void tcpSendServer_ConnectionRequest();
     void tcpSendServer_DataArrival();
     void tcpSendServer_SendComplete(qint64 bytes);
-    void tcpSendServer_Error();
+    void tcpSendServer_Error(QAbstractSocket::SocketError error);
     void tcpSendServer_Close();
     void tcpSendServer_AcceptError();
 
