@@ -7,9 +7,15 @@
 #include "core/vbtypes.h"
 #include "platform/Form.h"
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -17,7 +23,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class StackTabStrip;
 
-class frmNoteStack : public pf::Form {
+class frmNoteStack : public pf::Form
+{
     Q_OBJECT
 public:
     // The single instance; loads (builds) the window on first use.
@@ -110,6 +117,14 @@ public:
     QLabel* lblTest = nullptr;
     QLabel* imgResize = nullptr;
 
+    // A control's place in twips, as the layout last set it.
+    QRectF geometryTwips(const QWidget* w) const;
+
+    // Writes (keep) or deletes a Jotling's data-file record; true when done.
+    using RecordWriter = std::function<bool(const NotePropsPtr& props, bool keep)>;
+    // Tests: replaces the data-file writer (empty: the real one).
+    static void setRecordWriter(RecordWriter writer);
+
     // Shows a picture of the images folder in a picture control; a missing
     // file leaves the control empty.
     static void showPicture(QLabel* img, const QString& fileName);
@@ -121,7 +136,25 @@ protected:
 
 private:
     friend class pf::GlobalForm<frmNoteStack>;
-    friend class NoteStackLayoutProbe;
+    friend class NoteStackProbe;
+
+    static bool writeRecord(const NotePropsPtr& props, bool keep);
+
+    void place(QWidget* w, const QRectF& twips);
+    void setSize(QWidget* w, float width, float height);
+    void setOuterSize(float width, float height);
+    float outerWidth() const;
+    float outerHeight() const;
+    static void setDesignFont(QWidget* w, const QString& family, float points, bool bold);
+    void buildControls();
+    void prepareSetWidgets(int i);
+    void scaleForm();
+    void destroySet(int i);
+    bool holds(int index) const;
+    void EnterEditMode(int index);
+    void commitOpenEdits();
+    void showSelectedAlarmState();
+    void saveOne(const NotePropsPtr& p);
 
     void Form_Load();
     void Form_Resize();
@@ -136,8 +169,8 @@ private:
     void commitText(int index);
     void tabNotes_Click();
     void imgHide_MouseDown(int button);
-    void imgResize_MouseDown(int button);
-    void imgResize_MouseMove();
+    void imgResize_MouseDown(int button, const QPoint& globalPos);
+    void imgResize_MouseMove(const QPoint& globalPos);
     void ClearMenuShown();
     void hideSet(int i);
     void Form_Unload() override;
@@ -145,6 +178,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     // The model.
@@ -156,7 +190,7 @@ private:
     QVector<bool> NoteLocked;
     QVector<bool> AlarmActive;
 
-    qint32 SubclassHwnd = 0;
+    QPointer<QWidget> SubclassHwnd;
     qint32 lpPrevWndProc = 0;
     bool Subclassed = false;
 
@@ -179,4 +213,13 @@ private:
     float InnerLeft = 0;
     float MinLayoutHeight = 0;
     float MinLayoutWidth = 0;
+
+    // The layout table, real twips, and the window's outer size.
+    QHash<const QWidget*, QRectF> m_geo;
+    float m_outerWidth = 0;
+    float m_outerHeight = 0;
+    bool m_placedOnce = false;
+    bool m_gripDragging = false;
+    QPoint m_gripStart;
+    QSize m_gripStartSize;
 };

@@ -3,7 +3,8 @@
 // control set of that index.
 #include "core/clsNoteProps.h"
 
-namespace modForms {
+namespace modForms
+{
 
 // Colours, fonts, text and background picture.
 void ApplyStackProps(const NotePropsPtr& props, int index);

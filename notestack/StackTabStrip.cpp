@@ -1,0 +1,148 @@
+#include "notestack/StackTabStrip.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+
+StackTabBar::StackTabBar(QWidget* parent) : QTabBar(parent)
+{
+    setShape(QTabBar::RoundedSouth);
+    setExpanding(false);
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
+    setDrawBase(false);
+    setFocusPolicy(Qt::NoFocus); // out of the Tab-key order
+}
+
+void StackTabBar::setTabWidthPx(int px)
+{
+    m_tabWidthPx = qMax(1, px);
+    // Makes the bar lay its tabs out again with the new width.
+    setIconSize(iconSize());
+    updateGeometry();
+    update();
+}
+
+QSize StackTabBar::tabSizeHint(int index) const
+{
+    QSize s = QTabBar::tabSizeHint(index);
+    s.setWidth(m_tabWidthPx);
+    return s;
+}
+
+QSize StackTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+StackTabStrip::StackTabStrip(QWidget* parent) : QWidget(parent), m_bar(new StackTabBar(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    connect(m_bar, &QTabBar::tabBarClicked, this, [this](int index) {
+        // A press on another tab is reported once the selection has moved.
+        if (index >= 0 && index == m_bar->currentIndex())
+            emit clicked();
+    });
+    connect(m_bar, &QTabBar::currentChanged, this, [this](int) {
+        if (!m_byCode)
+            emit clicked();
+    });
+}
+
+void StackTabStrip::addTab()
+{
+    m_byCode = true;
+    m_bar->addTab(QString());
+    m_byCode = false;
+}
+
+void StackTabStrip::removeTab(int position)
+{
+    m_byCode = true;
+    m_bar->removeTab(position - 1);
+    m_byCode = false;
+}
+
+// Each tab keeps its plain caption and tooltip as {caption, tooltip} in its data.
+static QStringList plainOf(const QTabBar* bar, int i)
+{
+    QStringList l = bar->tabData(i).toStringList();
+    while (l.size() < 2)
+        l.append(QString());
+    return l;
+}
+
+QString StackTabStrip::caption(int position) const
+{
+    return plainOf(m_bar, position - 1).at(0);
+}
+
+void StackTabStrip::setCaption(int position, const QString& text)
+{
+    QStringList l = plainOf(m_bar, position - 1);
+    l[0] = text;
+    m_bar->setTabData(position - 1, l);
+    // A tab's text would take "&" as an access key.
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    m_bar->setTabText(position - 1, shown);
+}
+
+QString StackTabStrip::toolTip(int position) const
+{
+    return plainOf(m_bar, position - 1).at(1);
+}
+
+void StackTabStrip::setToolTip(int position, const QString& text)
+{
+    QStringList l = plainOf(m_bar, position - 1);
+    l[1] = text;
+    m_bar->setTabData(position - 1, l);
+    // Tooltips guess rich text: escape the title so it shows as typed.
+    m_bar->setTabToolTip(position - 1, text.isEmpty()
+                                           ? QString()
+                                           : QLatin1String("<p style='white-space:pre'>") +
+                                                 text.toHtmlEscaped() + QLatin1String("</p>"));
+}
+
+void StackTabStrip::selectPosition(int position)
+{
+    m_byCode = true;
+    m_bar->setCurrentIndex(position - 1);
+    m_byCode = false;
+}
+
+void StackTabStrip::setBandTop(int px)
+{
+    m_bandTop = qMax(0, px);
+    placeBar();
+}
+
+void StackTabStrip::resizeEvent(QResizeEvent*)
+{
+    placeBar();
+}
+
+void StackTabStrip::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_bar->setFont(font());
+    QWidget::changeEvent(event);
+}
+
+void StackTabStrip::placeBar()
+{
+    const int top = qMin(m_bandTop, height());
+    m_bar->setGeometry(0, top, width(), height() - top);
+}
+
+void StackTabStrip::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    opt.shape = QTabBar::RoundedSouth;
+    opt.rect = QRect(0, 0, width(), qMax(0, m_bandTop + 1));
+    p.drawPrimitive(QStyle::PE_FrameTabWidget, opt);
+}
