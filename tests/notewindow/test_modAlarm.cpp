@@ -1,0 +1,115 @@
+#include "NoteFixture.h"
+
+#include "notewindow/modAlarm.h"
+
+#include <QObject>
+
+namespace
+{
+
+class AlarmDelay : public ::testing::Test
+{
+protected:
+    void TearDown() override { pf::Clock::reset(); }
+
+    static void at(int y, int mo, int d, int h, int mi, int s)
+    {
+        pf::Clock::setNow(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+    }
+
+    static clsNoteProps alarm(int y, int mo, int d, int h, int mi, int s)
+    {
+        clsNoteProps p;
+        p.AlarmDateYear = qint16(y);
+        p.AlarmDateMonth = qint16(mo);
+        p.AlarmDateDay = qint16(d);
+        p.AlarmTimeHour = qint16(h);
+        p.AlarmTimeMinute = qint16(mi);
+        p.AlarmTimeSecond = qint16(s);
+        return p;
+    }
+};
+
+TEST_F(AlarmDelay, Table)
+{
+    struct Case {
+        const char* what;
+        int now[6];
+        int when[6];
+        qint32 seconds;
+        VBBool valid;
+    };
+    const Case cases[] = {
+        {"present second is due", {2024, 5, 10, 12, 0, 0}, {2024, 5, 10, 12, 0, 0}, 0, vbFalse},
+        {"one second ahead", {2024, 5, 10, 12, 0, 0}, {2024, 5, 10, 12, 0, 1}, 1, vbTrue},
+        {"end of today from midnight",
+         {2024, 5, 10, 0, 0, 0},
+         {2024, 5, 10, 23, 59, 59},
+         86399,
+         vbTrue},
+        {"next morning", {2024, 5, 10, 20, 0, 0}, {2024, 5, 11, 8, 0, 0}, 43200, vbTrue},
+        {"capped at a day", {2024, 5, 10, 20, 0, 0}, {2024, 5, 11, 23, 0, 0}, 86400, vbTrue},
+        {"a day later", {2024, 5, 11, 20, 0, 0}, {2024, 5, 11, 23, 0, 0}, 10800, vbTrue},
+        {"three days ahead", {2024, 5, 10, 9, 0, 0}, {2024, 5, 13, 9, 0, 0}, 86400, vbTrue},
+        {"earlier date", {2024, 5, 10, 9, 0, 0}, {2024, 5, 9, 23, 0, 0}, 0, vbFalse},
+        {"earlier time today", {2024, 5, 10, 9, 0, 0}, {2024, 5, 10, 8, 59, 59}, 0, vbFalse},
+        {"never set", {2024, 5, 10, 9, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, vbFalse},
+        {"month before day", {2024, 5, 31, 23, 0, 0}, {2024, 6, 1, 0, 0, 0}, 3600, vbTrue},
+        {"next year", {2024, 12, 31, 23, 59, 59}, {2025, 1, 1, 0, 0, 0}, 1, vbTrue},
+        {"far future", {2024, 1, 1, 0, 0, 0}, {9999, 12, 31, 0, 0, 0}, 86400, vbTrue},
+        {"damaged month rolls over", {2024, 1, 1, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, 86400, vbTrue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        at(c.now[0], c.now[1], c.now[2], c.now[3], c.now[4], c.now[5]);
+        qint32 seconds = -5;
+        VBBool valid = 7;
+        modAlarm::GetAlarmDelay(
+            seconds, valid,
+            alarm(c.when[0], c.when[1], c.when[2], c.when[3], c.when[4], c.when[5]));
+        EXPECT_EQ(seconds, c.seconds);
+        EXPECT_EQ(valid, c.valid);
+    }
+}
+
+TEST_F(AlarmDelay, DialogCheckAcceptsThePresentSecond)
+{
+    at(2024, 5, 10, 12, 0, 0);
+    clsAlarmProps a;
+    a.AlarmDateYear = 2024;
+    a.AlarmDateMonth = 5;
+    a.AlarmDateDay = 10;
+    a.AlarmTimeHour = 12;
+    qint32 s = 0;
+    VBBool valid = vbFalse;
+    modAlarm::CheckAlarmTime(s, valid, a);
+    EXPECT_EQ(valid, vbTrue);
+    EXPECT_EQ(s, 0);
+
+    a.AlarmTimeHour = 11;
+    a.AlarmTimeMinute = 59;
+    a.AlarmTimeSecond = 59;
+    modAlarm::CheckAlarmTime(s, valid, a);
+    EXPECT_EQ(valid, vbFalse);
+
+    clsSettingsProps st;
+    st.AlarmDateYear = 2024;
+    st.AlarmDateMonth = 5;
+    st.AlarmDateDay = 13;
+    st.AlarmTimeHour = 12;
+    modAlarm::CheckSettingsAlarmTime(s, valid, st);
+    EXPECT_EQ(valid, vbTrue);
+    EXPECT_EQ(s, 3 * 86400); // uncapped
+}
+
+TEST(AlarmCallbacks, TimerOfAGoneWindowIsKilled)
+{
+    pf::Timers::setPaused(true);
+    QObject owner;
+    pf::SetTimer(&owner, 5, 1000, [&owner](int id) { modAlarm::AlarmTimerProc(&owner, id); });
+    EXPECT_TRUE(pf::Timers::fire(&owner, 5));
+    EXPECT_FALSE(pf::Timers::isActive(&owner, 5));
+    pf::Timers::setPaused(false);
+}
+
+} // namespace
