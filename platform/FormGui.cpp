@@ -25,5 +25,3 @@ void Form::Unload()
 }
 
 } // namespace pf
-
-#include "moc_Form.cpp"

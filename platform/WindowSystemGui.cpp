@@ -91,5 +91,3 @@ void simulateClockChange()
 }
 
 } // namespace pf::WindowSystem
-
-#include "moc_WindowSystem.cpp"
