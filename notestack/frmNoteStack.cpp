@@ -1,6 +1,7 @@
 #include "notestack/frmNoteStack.h"
 
 #include "core/modCopyObject.h"
+#include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
 #include "mainwindow/frmStatus.h"
@@ -15,10 +16,6 @@
 #include "platform/Twips.h"
 #include "platform/WindowSystem.h"
 
-#if __has_include("core/modFileIO.h")
-#include "core/modFileIO.h"
-#define RZ_HAVE_FILEIO 1
-#endif
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -62,13 +59,7 @@ frmNoteStack::RecordWriter& writerSlot()
 
 bool defaultWriter(const NotePropsPtr& props, bool keep)
 {
-#ifdef RZ_HAVE_FILEIO
-    return modFileIO::SaveNoteRecord(*props, toVB(keep)) != vbFalse;
-#else
-    Q_UNUSED(props);
-    Q_UNUSED(keep);
-    return false;
-#endif
+    return modFileIO::SaveNoteRecord(props, keep);
 }
 
 void setBackColor(QWidget* w, qint32 value)
