@@ -1,0 +1,320 @@
+// Start-up: the display scale, the splash window's status line, the single
+// instance lock, and the built program run end to end from a fresh folder.
+#include "core/frmSplash.h"
+#include "core/modFileIO.h"
+#include "core/modFileIOOptions.h"
+#include "core/modGlobals.h"
+#include "core/modInit.h"
+#include "core/modStatus.h"
+#include "platform/SingleInstance.h"
+#include "platform/Twips.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLockFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+const QString kProgram = QStringLiteral(RZ_BUILD_DIR "/razozodi");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The numbers in the data file's directory; empty when the file is not whole.
+QList<qint32> directoryNumbers(const QByteArray& file)
+{
+    QList<qint32> out;
+    if (file.size() < 8)
+        return out;
+    const auto* d = reinterpret_cast<const uchar*>(file.constData());
+    const qint32 length = qFromLittleEndian<qint32>(d);
+    const qint32 count = qFromLittleEndian<qint32>(d + 4);
+    if (length != file.size() || count < 0 || 8 + 12 * qint64(count) > file.size())
+        return out;
+    for (qint32 i = 0; i < count; ++i)
+        out.append(qFromLittleEndian<qint32>(d + 8 + 12 * i));
+    return out;
+}
+
+QByteArray utf16(const QString& s)
+{
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+// Waits, pumping events, until the condition holds or a generous limit passes.
+bool waitFor(const std::function<bool()>& done, int limitMs = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// One run of the built program in a folder of its own.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString& workDir, const QString& runtimeDir, const QString& program = kProgram)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        env.insert(QStringLiteral("RAZOZODI_TEST_MSGBOX"), QStringLiteral("stderr"));
+        m_p.setProcessEnvironment(env);
+        m_p.setWorkingDirectory(workDir);
+        m_p.start(program, {});
+    }
+    ~ProgramRun() { stop(); }
+
+    bool started() { return m_p.waitForStarted(30000); }
+    bool finished(int ms = 60000) { return m_p.waitForFinished(ms); }
+    int exitCode() const { return m_p.exitCode(); }
+    QString errors() { return m_err += QString::fromLocal8Bit(m_p.readAllStandardError()); }
+    void stop()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        m_p.terminate();
+        if (!m_p.waitForFinished(15000)) {
+            m_p.kill();
+            m_p.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_p;
+    QString m_err;
+};
+
+NotePropsPtr storedJotling(qint32 tag, bool stacked, const QString& text)
+{
+    auto p = newNoteProps();
+    p->Tag = tag;
+    p->NoteStackOn = stacked ? vbTrue : vbFalse;
+    p->FrmLeft = 1500;
+    p->FrmTop = 1500;
+    p->FrmWidth = 3000;
+    p->FrmHeight = 1800;
+    p->ToolBarOn = vbTrue;
+    p->TitleBarTitle = QStringLiteral("Stored %1").arg(tag);
+    p->DateCreated = QStringLiteral("03/04/2025");
+    p->BackColor = 0x0000FFFF;
+    p->FontName = QStringLiteral("Arial");
+    p->FontSize = 10;
+    p->Data = text;
+    return p;
+}
+
+class StartupRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_TRUE(QFileInfo(kProgram).isExecutable()) << "build the program first";
+    }
+    QString data() const { return work.path() + QStringLiteral("/Data"); }
+
+    // Data/razozodi.dat and .set written with the program's own writers.
+    void writeStoredData(const QList<NotePropsPtr>& notes)
+    {
+        ASSERT_TRUE(QDir().mkpath(data()));
+        gDatPath = data() + QStringLiteral("/razozodi.dat");
+        gSetPath = data() + QStringLiteral("/razozodi.set");
+        gAddressBookPath = data() + QStringLiteral("/address.txt");
+        gSendBookPath = data() + QStringLiteral("/host.txt");
+        gDataImage.clear();
+        gDataLength = 0;
+        gDataNoteCount = 0;
+        gDataFileBusy = vbFalse;
+        gReadingData = vbFalse;
+        for (const auto& n : notes)
+            ASSERT_TRUE(modFileIO::SaveNoteRecord(*n, true));
+        modInit::SetProgramDefaults();
+        gProgramOptions = std::make_shared<clsprogramoptions>(*gDefaultProgramOptions);
+        gProgramOptions->setListeningPort(QStringLiteral("0")); // no listener in tests
+        ASSERT_EQ(modFileIO::WriteOptionsFile(), vbTrue);
+    }
+
+    QTemporaryDir work;
+    QTemporaryDir runtime;
+};
+
+} // namespace
+
+TEST(ScaleFactor, IsTwipsPerPixelOverTwelveInSinglePrecision)
+{
+    struct Case {
+        double twipsPerPixel;
+        float expected;
+    };
+    const Case cases[] = {{15, 1.25f}, {12, 1.0f}, {20, float(20.0 / 12.0)}, {7.5, 0.625f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twipsPerPixel);
+        for (double pixels : {1.0, 480.0, 641.0})
+            EXPECT_FLOAT_EQ(modInit::MeasureScaleFactor(pixels * c.twipsPerPixel, pixels),
+                            c.expected);
+    }
+    EXPECT_EQ(modInit::MeasureScaleFactor(480 * 15, 480), 1.25f) << "exactly, at 96 dpi";
+    EXPECT_EQ(modInit::MeasureScaleFactor(480 * 12, 480), 1.0f) << "exactly, at 120 dpi";
+}
+
+TEST(Splash, IsSizedByTheScaleAndShowsTheStatusLine)
+{
+    pf::Twips::setPerPixel(15);
+    gScaleFactor = 1.25f;
+    gImagesPath = QStringLiteral(RZ_BUILD_DIR "/images");
+    frmSplash* s = frmSplash::instance();
+    EXPECT_FALSE(s->isVisible());
+    // 4500 x 3000 design twips: 5625 x 3750 twips at 96 dpi.
+    EXPECT_EQ(pf::Twips::fromPx(s->width()), 5625);
+    EXPECT_EQ(pf::Twips::fromPx(s->height()), 3750);
+    EXPECT_EQ(s->lblVersion->text(), QStringLiteral("Version  1.0.0"));
+    EXPECT_EQ(s->lblTxtStatus->text(), QStringLiteral("Status:"));
+    EXPECT_EQ(s->lblCopy->text().count(QLatin1Char('\n')), 2) << "three lines";
+    ASSERT_FALSE(s->imgBack->pixmap().isNull()) << "the pictures are delivered";
+
+    for (const char* text : {"Loading program ... ", "Reading data file ... ",
+                             "Loading previously saved data ... (1 of 2)"}) {
+        modStatus::SetStatus(QString::fromLatin1(text));
+        EXPECT_EQ(s->lblInfo->text(), QString::fromLatin1(text));
+    }
+    // A status line given a Jotling's text shows it as plain text.
+    EXPECT_EQ(s->lblInfo->textFormat(), Qt::PlainText);
+
+    frmSplash::unloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmSplash::ifLoaded(), nullptr);
+    modStatus::SetStatus(QStringLiteral("after the splash window")); // no window, no crash
+}
+
+TEST(SingleInstanceLock, IsHeldInTheUsersRuntimeFolder)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EQ(pf::SingleInstance::lockPath(), runtime.path() + QStringLiteral("/razozodi.lock"));
+
+    ASSERT_TRUE(pf::SingleInstance::acquire());
+    EXPECT_TRUE(pf::SingleInstance::isHeld());
+    EXPECT_TRUE(pf::SingleInstance::acquire()) << "taking it again in the same run";
+    QLockFile other(pf::SingleInstance::lockPath());
+    EXPECT_FALSE(other.tryLock(0));
+    pf::SingleInstance::release();
+    EXPECT_FALSE(pf::SingleInstance::isHeld());
+    EXPECT_TRUE(other.tryLock(0));
+    other.unlock();
+
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST_F(StartupRun, FromAFolderWithoutDataCreatesIt)
+{
+    ProgramRun run(work.path(), runtime.path());
+    ASSERT_TRUE(run.started());
+    EXPECT_TRUE(waitFor([&] {
+        return QFileInfo(data() + QStringLiteral("/razozodi.dat")).exists() &&
+               QFileInfo(data() + QStringLiteral("/razozodi.set")).exists();
+    })) << run.errors().toStdString();
+    EXPECT_TRUE(QFileInfo(data()).isDir());
+    EXPECT_EQ(QFileInfo(data() + QStringLiteral("/razozodi.dat")).size(), 0)
+        << "no Jotling: an empty data file";
+    run.stop();
+}
+
+TEST_F(StartupRun, RecreatesStoredJotlingsAndTheQuietSaveRenumbersThem)
+{
+    writeStoredData({storedJotling(7, false, QStringLiteral("Desktop text")),
+                     storedJotling(9, true, QStringLiteral("Stacked text"))});
+    const QString dat = data() + QStringLiteral("/razozodi.dat");
+    const QString bak = data() + QStringLiteral("/razozodi.bak");
+    const QByteArray original = readAll(dat);
+    ASSERT_EQ(directoryNumbers(original), QList<qint32>({9, 7}));
+
+    ProgramRun run(work.path(), runtime.path());
+    ASSERT_TRUE(run.started());
+    const bool rewritten = waitFor([&] {
+        const QList<qint32> n = directoryNumbers(readAll(dat));
+        return QSet<qint32>(n.begin(), n.end()) == QSet<qint32>({1, 2}) && n.size() == 2;
+    });
+    const QByteArray now = readAll(dat);
+    ASSERT_TRUE(rewritten) << "directory: " << directoryNumbers(now).size() << " entries; "
+                           << run.errors().toStdString();
+    EXPECT_TRUE(now.contains(utf16(QStringLiteral("Desktop text"))));
+    EXPECT_TRUE(now.contains(utf16(QStringLiteral("Stacked text"))));
+    EXPECT_TRUE(now.contains(utf16(QStringLiteral("03/04/2025")))) << "dates are kept";
+    EXPECT_EQ(readAll(bak), original) << "the backup is a byte copy of the file found";
+    EXPECT_FALSE(run.errors().contains(QStringLiteral("MsgBox"))) << run.errors().toStdString();
+    run.stop();
+}
+
+TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
+{
+    ProgramRun first(work.path(), runtime.path());
+    ASSERT_TRUE(first.started());
+    // Data is made after the lock is taken.
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(data()).isDir(); })) << first.errors().toStdString();
+
+    QTemporaryDir secondWork;
+    ProgramRun second(secondWork.path(), runtime.path());
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.errors().contains(
+        QStringLiteral("MsgBox [Fatal Program Error] You cannot have more than one instance of "
+                       "Razozodi running.")))
+        << second.errors().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(secondWork.path() + QStringLiteral("/Data")));
+
+    // Another user (another runtime folder) may run a copy of their own.
+    QTemporaryDir otherRuntime, otherWork;
+    ProgramRun other(otherWork.path(), otherRuntime.path());
+    ASSERT_TRUE(other.started());
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(otherWork.path() + "/Data").isDir(); }));
+    other.stop();
+    first.stop();
+}
+
+TEST_F(StartupRun, WithoutTheImagesFolderEndsWithTheReinstallMessage)
+{
+    const QString bin = work.path() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile::copy(kProgram, bin + QStringLiteral("/razozodi")));
+    QFile(bin + QStringLiteral("/razozodi"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString cwd = work.path() + QStringLiteral("/cwd");
+    ASSERT_TRUE(QDir().mkpath(cwd));
+
+    ProgramRun run(cwd, runtime.path(), bin + QStringLiteral("/razozodi"));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.finished());
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(run.errors().contains(
+        QStringLiteral("MsgBox [Fatal Program Error] Certain program components could not be "
+                       "found.\\nPlease re-install.")))
+        << run.errors().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cwd + QStringLiteral("/Data")));
+}
