@@ -10,12 +10,12 @@
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsStack.h"
+#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
 #include "platform/WindowSystem.h"
-
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -986,6 +986,38 @@ void frmNoteStack::NoteToDesktop(int index)
     modCopyObject::CopyNote(*NoteProps[index], *copy);
     DeleteThisNote(index);
     modCreateNote::CreateNote(copy, vbFalse, modCreateNote::MovedNote);
+}
+
+void frmNoteStack::TransferAllToDesktop()
+{
+    if (StackEmpty)
+        return;
+    const int n = tabNotes->count();
+    QPointer<frmStatus> status = frmStatus::instance();
+    status->setWindowTitle(QStringLiteral("Transferring ... - Razozodi"));
+    status->Initialize(QStringLiteral("Transferring jotlings to desktop ..."), n);
+    status->show();
+    status->repaint();
+    if (status->proStatus) {
+        status->proStatus->setMinimum(0);
+        status->proStatus->setMaximum(n);
+    }
+    QPointer<frmNoteStack> self(this);
+    for (int i = 0; i < n; ++i) {
+        pf::Clock::DoEvents();
+        // Closing the progress window by other means stops the run as Cancel does.
+        if (!self || !status || status->Cancelled != vbFalse || StackEmpty)
+            break;
+        if (status->proStatus) {
+            status->proStatus->setValue(i + 1);
+            status->proStatus->repaint();
+        }
+        NoteToDesktop(-1);
+    }
+    if (status) {
+        status->hide();
+        frmStatus::unloadInstance();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -64,6 +64,8 @@ public:
 
     // Moves a stacked Jotling to the desktop (index -1: the selected one).
     Q_INVOKABLE void NoteToDesktop(int index);
+    // Moves every stacked Jotling to the desktop, with the progress window.
+    Q_INVOKABLE void TransferAllToDesktop();
 
     Q_INVOKABLE QString ShortenString(const QString& text, float maxWidth, const QString& fontName,
                                       float fontSize);
