@@ -14,6 +14,7 @@
 #include "platform/TermSignal.h"
 #include "platform/TrayIcon.h"
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
-#include <QWindow>
 
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
@@ -80,14 +80,15 @@ QPixmap picture(const QString& name)
 
 QIcon programIcon()
 {
-    QIcon icon(gImagesPath + QStringLiteral("/razozodi.ico"));
-    if (icon.isNull() || icon.availableSizes().isEmpty()) {
-        // The notification area needs some picture to show.
-        QPixmap fallback(32, 32);
-        fallback.fill(QColor(255, 255, 160));
-        icon = QIcon(fallback);
+    for (const char* name : {"/razozodi.ico", "/razozodi.png"}) {
+        const QPixmap p(gImagesPath + QLatin1String(name));
+        if (!p.isNull())
+            return QIcon(p);
     }
-    return icon;
+    // The notification area needs some picture to show.
+    QPixmap fallback(32, 32);
+    fallback.fill(QColor(255, 255, 160));
+    return QIcon(fallback);
 }
 
 int vbButton(Qt::MouseButton b)
@@ -534,7 +535,7 @@ void frmMenu::imgResize_MouseDown(int button, int, float, float)
     if (button != 1)
         return;
     m_gripDrag = false;
-    if (QWindow* w = windowHandle(); w && w->startSystemResize(Qt::BottomEdge | Qt::RightEdge))
+    if (pf::WindowSystem::startSystemResize(this, Qt::BottomEdge | Qt::RightEdge))
         return;
     // No window manager to size the window: follow the mouse ourselves.
     m_gripDrag = true;
@@ -557,6 +558,8 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
     if (watched == imgResize) {
         if (t == QEvent::MouseButtonPress) {
             imgResize_MouseDown(button, shift, x, y);
+            if (m_gripDrag)
+                m_gripStart = me->globalPosition().toPoint();
             return true;
         }
         if (t == QEvent::MouseMove && m_gripDrag && (me->buttons() & Qt::LeftButton)) {
@@ -577,9 +580,9 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    // A double click is a second press.
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick)
-        return false;
+    // The second click of a double click is no new press.
+    if (t != QEvent::MouseButtonPress)
+        return t == QEvent::MouseButtonDblClick;
     for (int i = 0; i < m_buttons->size(); ++i) {
         const Button& b = m_buttons->at(i);
         if (watched != b.up && watched != b.lbl)
@@ -601,10 +604,7 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 
 void frmMenu::bringToFront()
 {
-    if (!isVisible())
-        return;
-    raise();
-    activateWindow();
+    pf::WindowSystem::raiseWindow(this);
 }
 
 void frmMenu::runCommand(Command c)
@@ -658,13 +658,13 @@ void frmMenu::ViewNoteStack()
     if (!stack)
         return;
     QPointer<frmNoteStack> guard(stack);
-    stack->raise();
-    stack->activateWindow();
+    pf::WindowSystem::raiseWindow(stack);
     stack->setWindowState(stack->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     stack->SetActivatedForm();
     if (!guard)
         return;
     stack->show();
+    pf::WindowSystem::raiseWindow(stack); // a hidden stack could not come forward before
     stack->ShowNewTitle();
 }
 

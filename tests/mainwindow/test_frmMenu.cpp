@@ -611,3 +611,22 @@ TEST_F(MenuTest, OnlyADoubleClickOnTheIconMakesAJotling)
     EXPECT_TRUE(popped);
     EXPECT_EQ(ran.size(), 1);
 }
+
+TEST_F(MenuTest, TheGripSizesTheWindowFromItsCorner)
+{
+    frmMenu* m = load();
+    m->show();
+    m->imgResize_MouseDown(2, 0, 0, 0);
+    EXPECT_EQ(m->imgResize->cursor().shape(), Qt::SizeFDiagCursor);
+    const QSize before = m->size();
+    // Without a window manager the window follows the mouse itself.
+    QTest::mousePress(m->imgResize, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(m->imgResize, QPoint(2 + 60, 2 + 45));
+    QTest::mouseRelease(m->imgResize, Qt::LeftButton, {}, QPoint(2 + 60, 2 + 45));
+    ASSERT_EQ(m->size(), before + QSize(60, 45));
+    // The grip went along with the corner.
+    EXPECT_NEAR(m->twipsOf(m->imgResize).left, pf::Twips::fromPx(m->width()) - (4332 - 4200) * 1.25,
+                0.01);
+    EXPECT_NEAR(m->twipsOf(m->imgResize).top, pf::Twips::fromPx(m->height()) - (3048 - 2900) * 1.25,
+                0.01);
+}
