@@ -1,0 +1,186 @@
+#include "NoteFixture.h"
+
+#include "platform/Color.h"
+#include "platform/WindowSystem.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace
+{
+
+class ApplyNote : public NoteFixture
+{
+protected:
+    QString picture()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("back.png"));
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        img.save(path);
+        return path;
+    }
+};
+
+TEST_F(ApplyNote, ColoursFontsAndLines)
+{
+    struct Case {
+        qint32 back, line;
+    };
+    for (const Case& c : {Case{0, 0xFFFFFF}, Case{1, 0}, Case{0x00C0FFFF, 0}}) {
+        auto p = jotling();
+        p->BackColor = c.back;
+        p->ForeColor = 0x00112233;
+        p->FontName = QStringLiteral("Arial");
+        p->FontSize = 14;
+        p->FontBoldOn = vbTrue;
+        frmNote* w = window(p);
+        for (QWidget* f : std::initializer_list<QWidget*>{
+                 w->fraButtons, w->fraDisplay, w->fraPassword, w->fraText, w->fraTitleBar, w,
+                 w->txtText, w->txtTitle})
+            EXPECT_EQ(w->backColorOf(f), c.back);
+        EXPECT_EQ(w->lineColorOf(w->linTitleBar), c.line);
+        EXPECT_EQ(w->lineColorOf(w->linToolBar), c.line);
+        for (QWidget* f : std::initializer_list<QWidget*>{w->lblDisplay, w->txtText, w->lblTitle,
+                                                          w->txtTitle, w->lblEdit, w->lblPassword})
+            EXPECT_EQ(w->foreColorOf(f), 0x00112233);
+        EXPECT_EQ(w->lblDisplay->font().family(), QStringLiteral("Arial"));
+        EXPECT_TRUE(w->txtText->font().bold());
+        EXPECT_DOUBLE_EQ(w->txtText->font().pointSizeF(), 14);
+        // The title keeps its own font.
+        EXPECT_EQ(w->lblTitle->font().family(), QStringLiteral("Times New Roman"));
+    }
+}
+
+TEST_F(ApplyNote, AbsurdFontSizeDoesNotReachTheFont)
+{
+    auto p = jotling();
+    p->FontSize = std::numeric_limits<float>::quiet_NaN();
+    frmNote* w = window(p);
+    EXPECT_GT(w->lblDisplay->font().pointSizeF(), 0);
+    p->FontSize = 1e9f;
+    modForms::ApplyNoteProps(*p, w);
+    EXPECT_LE(w->lblDisplay->font().pointSizeF(), 500);
+}
+
+TEST_F(ApplyNote, BackgroundPicture)
+{
+    auto p = jotling();
+    p->BackPicOn = vbTrue;
+    p->PicFile = picture();
+    pf::MsgBox::Recorder boxes;
+    frmNote* w = window(p);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(frmNote::pictureOf(w->imgDisplay), p->PicFile);
+    EXPECT_FALSE(w->imgDisplay->pixmap().isNull());
+    // Switched off in the settings: cleared at once.
+    p->BackPicOn = vbFalse;
+    modForms::ApplyNoteSettings(*p, w);
+    EXPECT_TRUE(w->imgDisplay->pixmap().isNull());
+}
+
+TEST_F(ApplyNote, MissingPictureIsReportedOnceAndSwitchedOff)
+{
+    auto p = jotling();
+    p->BackPicOn = vbTrue;
+    p->PicFile = m_dir.filePath(QStringLiteral("gone.gif"));
+    pf::MsgBox::Recorder boxes;
+    frmNote* w = window(p);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("The image ") + p->PicFile +
+                                           QStringLiteral(" could not be found.\n"
+                                                          "Loading jotling without image."));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("File Not Found"));
+    EXPECT_EQ(boxes.shown()[0].icon(), int(pf::MsgBox::Critical));
+    EXPECT_EQ(p->BackPicOn, vbFalse);
+    EXPECT_TRUE(w->imgDisplay->pixmap().isNull());
+}
+
+TEST_F(ApplyNote, FileThatIsNoPictureShowsNothing)
+{
+    auto p = jotling();
+    p->BackPicOn = vbTrue;
+    p->PicFile = m_dir.filePath(QStringLiteral("junk.gif"));
+    QFile f(p->PicFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    frmNote* w = window(p);
+    EXPECT_TRUE(w->imgDisplay->pixmap().isNull());
+}
+
+TEST_F(ApplyNote, MissingSoundTurnsToFlashing)
+{
+    auto p = jotling();
+    p->SoundFileOn = vbTrue;
+    p->FlashOn = vbFalse;
+    p->SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
+    pf::MsgBox::Recorder boxes;
+    window(p);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("The sound ") + p->SoundFile +
+                                           QStringLiteral(" could not be found.\n"
+                                                          "Setting alarm flashing window only."));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("File Not Found"));
+    EXPECT_EQ(p->SoundFileOn, vbFalse);
+    EXPECT_EQ(p->FlashOn, vbTrue);
+}
+
+TEST_F(ApplyNote, PasswordPictureAndLock)
+{
+    struct Case {
+        VBBool pwd, openClose;
+        bool locked;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {vbTrue, vbTrue, true, "passworddownsmall.gif"},
+        {vbTrue, vbFalse, false, "passworddownsmall.gif"},
+        {vbFalse, vbTrue, false, "passwordupsmall.gif"},
+        {1, vbTrue, false, "passwordupsmall.gif"}, // only True counts
+    };
+    for (const Case& c : cases) {
+        auto p = jotling();
+        p->PwdOn = c.pwd;
+        p->PwdOpenCloseOn = c.openClose;
+        frmNote* w = window(p);
+        EXPECT_EQ(w->IsLocked == vbTrue, c.locked);
+        EXPECT_EQ(frmNote::pictureOf(w->imgPassword), QString::fromLatin1(c.picture));
+        if (c.locked) {
+            EXPECT_TRUE(w->fraPassword->isVisible());
+            EXPECT_FALSE(w->fraButtons->isVisible());
+            EXPECT_FALSE(w->imgExit->isVisible());
+            EXPECT_FALSE(w->imgMinimize->isVisible());
+            EXPECT_TRUE(w->lblTitle->isVisible());
+            EXPECT_TRUE(w->imgMenu->isVisible());
+        }
+    }
+}
+
+TEST_F(ApplyNote, OnTopAndStoredRollUp)
+{
+    auto p = jotling();
+    p->OnTopOn = vbTrue;
+    p->FrmScrolledOn = vbTrue;
+    p->FrmHeightBefore = 3000;
+    frmNote* w = window(p);
+    EXPECT_TRUE(pf::WindowSystem::isOnTop(w));
+    EXPECT_DOUBLE_EQ(w->Height(), 240 * 1.25);
+    EXPECT_FLOAT_EQ(p->FrmHeightBefore, 3000);
+}
+
+TEST_F(ApplyNote, MissingButtonPicturesShowNothing)
+{
+    gImagesPath = m_dir.filePath(QStringLiteral("no-images"));
+    auto p = jotling();
+    p->AlarmOn = vbTrue;
+    frmNote* w = window(p);
+    EXPECT_TRUE(w->imgAlarm->pixmap().isNull());
+    EXPECT_EQ(frmNote::pictureOf(w->imgAlarm), QStringLiteral("alarmdownsmall.gif"));
+}
+
+} // namespace
