@@ -1,0 +1,57 @@
+#pragma once
+// The data file: a header (file length, number of entries), a directory of
+// 12-byte entries (number, 1-based record position, record length; the most
+// recently saved first) and the records back to back. An empty store is a
+// file of 0 bytes. The program keeps an image of it in gDataImage (held from
+// index 0: gDataImage[0] is the file's first byte) and rewrites the whole file
+// from the image at every save. Every file is replaced atomically, so a failed
+// or interrupted write leaves the previous one whole.
+#include "core/clsNoteProps.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace modFileIO
+{
+
+// With keep, stores the Jotling's record in place of its old one (as the first
+// entry); without, removes it. Returns true once the data file holds the new
+// image; false when nothing was written (a Tag below 1, a write that failed,
+// or a store still being loaded), so the caller can leave the Jotling marked
+// changed. The image is changed even when the write fails.
+bool SaveNoteRecord(const clsNoteProps& props, bool keep);
+bool SaveNoteRecord(const NotePropsPtr& props, bool keep);
+
+// The start-up read: backs the file up, re-creates every stored Jotling through
+// the note factory and keeps in the image only the records that did not load.
+// Clears gReadingData on every path.
+void ReadDataFile();
+
+// Reads the data file into `image` (its length in `length`; 0 for an empty
+// store) and makes the backup a byte copy of the file as found. A missing file
+// is created empty. A file that is not empty but not whole is first copied to
+// a file of its own beside it (see DamagedCopyPath). Returns true.
+bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArray& image,
+                       qint32& length);
+
+// Hands the Jotling of every entry to the note factory, in directory order,
+// and stops at the first entry or record that cannot be read. Returns true
+// when it ran to the end. `loaded` receives the indexes of the entries the
+// factory made a Jotling of.
+bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded = nullptr);
+
+// True for an empty file, or one whose header, directory and records agree:
+// the length is the file's, at least one entry, every record inside the file,
+// after the directory, apart from the others, together filling the file.
+bool IsWholeImage(const QByteArray& file);
+
+// The name under which a damaged data file was last set aside (empty if none).
+QString LastDamagedCopy();
+
+// Tests: how long a save waits for another one to finish before it goes on.
+void setBusyWaitLimitMs(int ms);
+// Tests: the pause before the stored Jotlings are loaded (0.1 s).
+void setLoadPause(float seconds);
+
+} // namespace modFileIO
