@@ -38,6 +38,7 @@ void NoteListener::StartListening(qint32 port)
 {
     if (port == 0)
         return;
+    StopListening();
     bool ok = port > 0 && port <= 65535;
     if (ok) {
         m_port = quint16(port);
