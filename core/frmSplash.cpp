@@ -2,7 +2,7 @@
 
 #include "core/modGlobals.h"
 #include "core/modStatus.h"
-#include "platform/Twips.h"
+#include "notewindow/modForms.h"
 
 #include <QFont>
 #include <QFrame>
@@ -14,29 +14,31 @@
 namespace
 {
 
-QLabel* picture(QWidget* parent, const QString& file, const QRect& r)
+// Places are design twips; ScaleForm turns them into the display's size.
+QLabel* picture(QWidget* parent, const QString& file, double l, double t, double w, double h)
 {
-    auto* l = new QLabel(parent);
-    l->setGeometry(r);
-    l->setScaledContents(true);
+    auto* img = new QLabel(parent);
+    modForms::SetDesign(img, l, t, w, h);
+    img->setScaledContents(true);
     QPixmap pm(gImagesPath + QLatin1Char('/') + file);
-    if (!pm.isNull()) // a missing picture leaves the place empty
-        l->setPixmap(pm);
-    return l;
+    if (!pm.isNull()) // a missing picture leaves its place empty
+        img->setPixmap(pm);
+    return img;
 }
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& r, double points, bool bold)
+QLabel* label(QWidget* parent, const QString& text, double l, double t, double w, double h,
+              double points, bool bold)
 {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(r);
+    auto* lbl = new QLabel(parent);
+    lbl->setTextFormat(Qt::PlainText);
+    modForms::SetDesign(lbl, l, t, w, h);
     QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points * double(gScaleFactor > 0 ? gScaleFactor : 1.0f));
+    f.setPointSizeF(points);
     f.setBold(bold);
-    l->setFont(f);
-    l->setText(text);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
+    lbl->setFont(f);
+    lbl->setText(text);
+    lbl->setAttribute(Qt::WA_TranslucentBackground);
+    return lbl;
 }
 
 } // namespace
@@ -67,36 +69,31 @@ frmSplash::~frmSplash()
 
 void frmSplash::Form_Load()
 {
-    using pf::Twips::designRect;
-    // Fixed size, no caption; the frame below stands in for the dialog border.
-    setFixedSize(pf::Twips::designPx(4500), pf::Twips::designPx(3000));
+    modForms::SetDesign(this, 0, 0, 4500, 3000);
+    imgBack = picture(this, QStringLiteral("splashback.png"), 0, 0, 4425, 2925);
+    imgCompany = picture(this, QStringLiteral("splashcompany.png"), 240, 220, 2760, 480);
+    lblweb = label(this, QStringLiteral("razozodi.example.org"), 2475, 540, 1650, 200, 7.8, false);
+    imgRazozodiLog = picture(this, QStringLiteral("splashrazozodi.png"), 1560, 680, 2244, 600);
+    imgLogo = picture(this, QStringLiteral("splashlogo.png"), 240, 840, 1200, 1272);
+    lblVersion = label(this, QStringLiteral("Version  1.0.0"), 1560, 1284, 1548, 288, 12, true);
+    lblCopy = label(this,
+                    QStringLiteral("(c) 2026 the Razozodi developers\n"
+                                   "Free under the Razozodi licence\n"
+                                   "Notes that stick around"),
+                    1560, 1590, 456, 192, 7.8, false);
+    lblTxtStatus = label(this, QStringLiteral("Status:"), 240, 2400, 492, 252, 7.8, false);
+    lblInfo = label(this, QString(), 840, 2400, 3240, 252, 7.8, false);
+    // No caption: this frame stands in for the dialog border.
     auto* border = new QFrame(this);
     border->setFrameStyle(QFrame::Panel | QFrame::Raised);
     border->setLineWidth(2);
-    border->setGeometry(rect());
-
-    imgBack = picture(this, QStringLiteral("splashback.png"), designRect(0, 0, 4425, 2925));
-    imgCompany =
-        picture(this, QStringLiteral("splashcompany.png"), designRect(240, 220, 2760, 480));
-    lblweb = label(this, QStringLiteral("razozodi.example.org"), designRect(2475, 540, 1650, 200),
-                   7.8, false);
-    imgRazozodiLog =
-        picture(this, QStringLiteral("splashrazozodi.png"), designRect(1560, 680, 2244, 600));
-    imgLogo = picture(this, QStringLiteral("splashlogo.png"), designRect(240, 840, 1200, 1272));
-    lblVersion =
-        label(this, QStringLiteral("Version  1.0.0"), designRect(1560, 1284, 1548, 288), 12, true);
-    lblVersion->adjustSize();
-    lblCopy = label(this,
-                    QStringLiteral("Copyright (c) 2026 the Razozodi developers\n"
-                                   "Free to use under the Razozodi licence\n"
-                                   "Notes that stick around"),
-                    designRect(1560, 1590, 456, 192), 7.8, false);
-    lblCopy->adjustSize();
-    lblTxtStatus =
-        label(this, QStringLiteral("Status:"), designRect(240, 2400, 492, 252), 7.8, false);
-    lblInfo = label(this, QString(), designRect(840, 2400, 3240, 252), 7.8, false);
-    border->raise();
     border->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    modForms::ScaleForm(this);
+    setFixedSize(size());
+    border->setGeometry(rect());
+    lblVersion->adjustSize();
+    lblCopy->adjustSize();
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         QRect g = geometry();

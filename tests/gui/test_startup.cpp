@@ -194,6 +194,8 @@ TEST(Splash, IsSizedByTheScaleAndShowsTheStatusLine)
     EXPECT_EQ(s->lblVersion->text(), QStringLiteral("Version  1.0.0"));
     EXPECT_EQ(s->lblTxtStatus->text(), QStringLiteral("Status:"));
     EXPECT_EQ(s->lblCopy->text().count(QLatin1Char('\n')), 2) << "three lines";
+    EXPECT_NEAR(s->lblInfo->font().pointSizeF(), 7.8 * 1.25, 0.01) << "fonts scale too";
+    EXPECT_LE(s->lblCopy->geometry().right(), s->width()) << "the text fits the window";
     ASSERT_FALSE(s->imgBack->pixmap().isNull()) << "the pictures are delivered";
 
     for (const char* text : {"Loading program ... ", "Reading data file ... ",
