@@ -188,6 +188,7 @@ frmMenu::frmMenu()
     setPalette(pal);
     setAutoFillBackground(true);
     QFont f = font();
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     f.setPointSizeF(kFontPoints * gScaleFactor);
     setFont(f);
 
@@ -295,6 +296,11 @@ void frmMenu::Form_Load()
         m_layout->setDesign(b.up, d.left, d.top, kPicture, kPicture);
         m_layout->setDesign(b.down, d.left, d.top, kPicture, kPicture);
         m_layout->setDesign(b.lbl, d.left, d.top + kPicture, d.captionWidth, kCaptionHeight);
+        // The captions size themselves to their text, whatever font this desktop has.
+        TwipsRect r = m_layout->places.value(b.lbl);
+        r.width = qMax(r.width, float(pf::Twips::fromPx(
+                                    b.lbl->fontMetrics().horizontalAdvance(b.lbl->text()) + 2)));
+        m_layout->set(b.lbl, r);
     }
     m_layout->setDesign(imgRazozodiLogo, kLogoLeft, kLogoTop, kLogoWidth, kLogoHeight);
     m_layout->setDesign(imgResize, kGripLeft, kGripTop, kGripSize, kGripSize);

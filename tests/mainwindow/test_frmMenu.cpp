@@ -83,9 +83,19 @@ TEST_F(MenuTest, LoadsHiddenWithItsDesignScaled)
         const auto r = m->twipsOf(e.control);
         EXPECT_FLOAT_EQ(r.left, e.left * s);
         EXPECT_FLOAT_EQ(r.top, e.top * s);
-        EXPECT_FLOAT_EQ(r.width, e.width * s);
         EXPECT_FLOAT_EQ(r.height, e.height * s);
-        EXPECT_EQ(e.control->geometry(), pf::Twips::designRect(e.left, e.top, e.width, e.height));
+        const QRect design = pf::Twips::designRect(e.left, e.top, e.width, e.height);
+        EXPECT_EQ(e.control->pos(), design.topLeft());
+        EXPECT_EQ(e.control->height(), design.height());
+        if (e.control->objectName().startsWith("lbl")) {
+            // A caption is at least as wide as designed, and as wide as its text.
+            EXPECT_GE(r.width, e.width * s);
+            EXPECT_GE(e.control->width(),
+                      e.control->fontMetrics().horizontalAdvance(e.control->text()));
+        } else {
+            EXPECT_FLOAT_EQ(r.width, e.width * s);
+            EXPECT_EQ(e.control->width(), design.width());
+        }
     }
 
     const std::pair<QLabel*, const char*> captions[] = {
