@@ -100,43 +100,40 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-// Copies a data file that cannot be read whole to a name no earlier copy has,
-// before the end-of-start-up save can overwrite the only copy of its notes.
-void keepDamagedCopy(const QString& datPath, const QByteArray& bytes)
+// A name beside the data file that no earlier damaged copy has taken.
+QString freeDamagedName(const QString& datPath)
 {
     const QString base = datPath + QStringLiteral(".damaged-") +
                          pf::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int i = 1; i < 1000; ++i) {
         const QString name = i == 1 ? base : base + QLatin1Char('-') + QString::number(i);
-        QFile file(name);
-        if (file.exists())
-            continue;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        const bool ok = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (ok) {
-            g_lastDamagedCopy = name;
-            return;
-        }
-        file.remove();
-        return;
+        if (!QFile::exists(name))
+            return name;
     }
+    return {};
+}
+
+// Copies a data file that cannot be read whole, before the end-of-start-up
+// save can overwrite the only copy of its notes.
+void keepDamagedCopy(const QString& datPath, const QByteArray& bytes)
+{
+    QFile file(freeDamagedName(datPath));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    const bool ok = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (ok)
+        g_lastDamagedCopy = file.fileName();
+    else
+        file.remove();
 }
 
 // Moves an unreadable data file out of the way under a name of its own.
 void moveDamagedFile(const QString& datPath)
 {
-    const QString base = datPath + QStringLiteral(".damaged-") +
-                         pf::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int i = 1; i < 1000; ++i) {
-        const QString name = i == 1 ? base : base + QLatin1Char('-') + QString::number(i);
-        if (QFile::exists(name))
-            continue;
-        if (QFile::rename(datPath, name))
-            g_lastDamagedCopy = name;
-        return;
-    }
+    const QString name = freeDamagedName(datPath);
+    if (!name.isEmpty() && QFile::rename(datPath, name))
+        g_lastDamagedCopy = name;
 }
 
 // The image of the entries that did not load, each under number 0, their
@@ -266,7 +263,11 @@ bool SaveNoteRecord(const clsNoteProps& props, bool keep)
 
     QByteArray record;
     qint32 length = 0;
-    modStreams::WriteNoteRecord(props, record, length);
+    try {
+        modStreams::WriteNoteRecord(props, record, length);
+    } catch (const std::exception&) {
+        return false; // a record past 2 GB: the file keeps its old one
+    }
     record.truncate(length);
 
     if (gDataLength < kHeader || gDataImage.size() < gDataLength) {

@@ -3,6 +3,7 @@
 #include "core/modPassword.h"
 #include "core/modStatus.h"
 #include "core/modStreams.h"
+#include "platform/MsgBox.h"
 
 #include <QTimer>
 #include <QtEndian>
@@ -379,7 +380,9 @@ TEST_F(ReadData, EveryStoredJotlingGoesToTheFactoryInDirectoryOrder)
 TEST_F(ReadData, ARecordThatRunsPastItsEndStopsLoadingAndIsKept)
 {
     ASSERT_TRUE(writeFile(gDatPath, fixture("three_bad_second.dat")));
+    pf::MsgBox::Recorder boxes;
     modFileIO::ReadDataFile();
+    EXPECT_EQ(boxes.count(), 0);
     ASSERT_EQ(fakes::created().size(), 1);
     expectSameStored(*fakes::created()[0].props, *noteC());
     EXPECT_EQ(gDataNoteCount, 2);
