@@ -18,8 +18,9 @@ namespace
 
 constexpr qint64 kMaxPos = std::numeric_limits<qint32>::max();
 
-// Position after k more bytes; the buffer is cut or grown to end one byte after.
-char* reserve(qint32& pos, QByteArray& buffer, qint64 k)
+// Room for k bytes at pos: the buffer is cut or grown to end one spare byte
+// after them.
+char* reserve(qint32 pos, QByteArray& buffer, qint64 k)
 {
     if (pos < 0)
         throw ReadError("write before the start of the buffer");
