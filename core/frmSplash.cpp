@@ -105,8 +105,15 @@ void frmSplash::Form_Load()
 
 void frmSplash::setStatus(const QString& text)
 {
+    statusHistory().append(text);
     lblInfo->setText(text);
     lblInfo->repaint();
+}
+
+QStringList& frmSplash::statusHistory()
+{
+    static QStringList h;
+    return h;
 }
 
 void frmSplash::Form_Unload()

@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 
@@ -20,6 +21,8 @@ public:
 
     // Sets the status text and repaints it at once (start-up keeps the thread busy).
     void setStatus(const QString& text);
+    // Every status text a splash window showed in this run, in order.
+    static QStringList& statusHistory();
 
     QLabel* imgBack = nullptr;
     QLabel* imgCompany = nullptr;

@@ -30,6 +30,7 @@ namespace
 {
 
 bool g_fatal = false;
+QString g_programFolder;
 
 void fatal(const QString& text)
 {
@@ -84,6 +85,11 @@ bool EndedFatally()
     return g_fatal;
 }
 
+void setProgramFolder(const QString& folder)
+{
+    g_programFolder = folder;
+}
+
 void Main()
 {
     g_fatal = false;
@@ -99,7 +105,8 @@ void Main()
     }
 
     // 3
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir =
+        g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
     gImagesPath = programDir + QStringLiteral("/images");
     gHelpIndexPath = programDir + QStringLiteral("/help/index.html");
 

@@ -13,6 +13,9 @@ void Main();
 // A fatal check stopped start-up; the program is to end.
 bool EndedFatally();
 
+// Tests: the folder that holds images/ and help/ (empty: the program's own).
+void setProgramFolder(const QString& folder);
+
 // (254 / 3048) x twips / pixels, in single precision: twips per pixel / 12.
 float MeasureScaleFactor(double twips, double pixels);
 
