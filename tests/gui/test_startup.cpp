@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
@@ -319,4 +320,44 @@ TEST_F(StartupRun, WithoutTheImagesFolderEndsWithTheReinstallMessage)
                        "found.\\nPlease re-install.")))
         << run.errors().toStdString();
     EXPECT_FALSE(QFileInfo::exists(cwd + QStringLiteral("/Data")));
+}
+
+TEST(Resources, EveryPictureAndPointerIsDeliveredBesideTheProgram)
+{
+    const QString images = QStringLiteral(RZ_BUILD_DIR "/images/");
+    QStringList names = {QStringLiteral("closeup.gif"),        QStringLiteral("closeactive.gif"),
+                         QStringLiteral("minimizeup.gif"),     QStringLiteral("handbefore.ico"),
+                         QStringLiteral("handafter.ico"),      QStringLiteral("pencil.ico"),
+                         QStringLiteral("razozodi.ico"),       QStringLiteral("razozodi.png"),
+                         QStringLiteral("grip.png"),           QStringLiteral("menulogo.png"),
+                         QStringLiteral("splashback.png"),     QStringLiteral("splashcompany.png"),
+                         QStringLiteral("splashrazozodi.png"), QStringLiteral("splashlogo.png")};
+    for (const char* b : {"alarm", "password", "email", "send", "settings", "help"})
+        for (const char* s : {"up", "down"}) {
+            names << QStringLiteral("%1%2.gif").arg(QLatin1String(b), QLatin1String(s));
+            names << QStringLiteral("%1%2small.gif").arg(QLatin1String(b), QLatin1String(s));
+        }
+    for (const char* b : {"add", "delete", "desktop", "hide"})
+        for (const char* s : {"up", "down"})
+            names << QStringLiteral("%1%2.gif").arg(QLatin1String(b), QLatin1String(s));
+    for (const char* b : {"new", "notestack", "options", "save", "ntod", "dton", "exit", "help"})
+        for (const char* s : {"up", "down"})
+            names << QStringLiteral("menu%1%2.png").arg(QLatin1String(b), QLatin1String(s));
+
+    for (const QString& n : names) {
+        SCOPED_TRACE(n.toStdString());
+        const QImage img(images + n);
+        EXPECT_FALSE(img.isNull()) << "missing or unreadable";
+    }
+    // Pressed and released forms differ.
+    EXPECT_NE(QImage(images + "alarmup.gif"), QImage(images + "alarmdown.gif"));
+    EXPECT_NE(QImage(images + "closeup.gif"), QImage(images + "closeactive.gif"));
+    // Desktop toolbar pictures are 18 x 17, the note stack's 21 x 20.
+    EXPECT_EQ(QImage(images + "helpupsmall.gif").size(), QSize(18, 17));
+    EXPECT_EQ(QImage(images + "helpup.gif").size(), QSize(21, 20));
+    EXPECT_EQ(QImage(images + "closeup.gif").size(), QSize(15, 15));
+
+    EXPECT_TRUE(readAll(QStringLiteral(RZ_BUILD_DIR "/help/index.html")).contains("<html"));
+    EXPECT_TRUE(
+        readAll(QStringLiteral(RZ_BUILD_DIR "/license.txt")).startsWith("Razozodi Licence"));
 }
