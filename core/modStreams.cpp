@@ -127,13 +127,18 @@ void GetString(QString& value, qint32& pos, const QByteArray& buffer, qint32 end
     GetLong(n, at, buffer, end);
     if (n < 0)
         throw ReadError("negative text count");
-    // A writer only ever puts whole UTF-16 code units.
-    if (n % 2 != 0)
-        throw ReadError("odd text count");
     // Checked before anything is allocated, so a count cannot outgrow the data.
     const char* bytes = take(at, buffer, end, n);
-    QString text(n / 2, Qt::Uninitialized);
-    qFromLittleEndian<quint16>(bytes, n / 2, text.data());
+    // An odd count (never written by us) gives n / 2 characters rounded half to
+    // even; a character short of its high byte takes 0 there.
+    const qint32 half = n / 2;
+    const qint32 chars = (n % 2 != 0 && half % 2 != 0) ? half + 1 : half;
+    QString text(chars, Qt::Uninitialized);
+    for (qint32 i = 0; i < chars; ++i) {
+        const quint8 lo = quint8(bytes[2 * i]);
+        const quint8 hi = 2 * i + 1 < n ? quint8(bytes[2 * i + 1]) : 0;
+        text[i] = QChar(char16_t(lo | hi << 8));
+    }
     value = std::move(text);
     pos = at;
 }

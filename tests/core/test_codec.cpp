@@ -179,9 +179,6 @@ TEST(Codec, BadTextCountsAreReadErrorsAndChangeNothing)
         {"negative count", "FEFFFFFF61006200"},
         {"count beyond the data", "0A000000610062006300"},
         {"count far beyond the data", "FFFFFF7F6100"},
-        // A writer never puts half a code unit: the text is damaged.
-        {"odd count 1", "0100000061"},
-        {"odd count 7", "07000000610062006300FF"},
         {"count cut short", "020000"},
     };
     for (const auto& c : cases) {
@@ -192,6 +189,31 @@ TEST(Codec, BadTextCountsAreReadErrorsAndChangeNothing)
         EXPECT_THROW(GetString(s, pos, buf), ReadError);
         EXPECT_EQ(pos, 0);
         EXPECT_EQ(s, QStringLiteral("unchanged"));
+    }
+}
+
+TEST(Codec, OddTextCountsRoundHalfToEven)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        QString text;
+        qint32 end;
+    } cases[] = {
+        {"count 1 gives the empty text", "0100000061", QString(), 5},
+        {"count 3 gives two characters", "03000000610062", QStringLiteral("ab"), 7},
+        {"count 5 drops the fifth byte", "050000006100620063", QStringLiteral("ab"), 9},
+        {"count 7 gives four characters", "07000000610062006300FF",
+         QString::fromUtf16(u"abc\u00FF"), 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray buf = hex(c.bytes);
+        qint32 pos = 0;
+        QString s;
+        GetString(s, pos, buf);
+        EXPECT_EQ(s, c.text);
+        EXPECT_EQ(pos, c.end);
     }
 }
 

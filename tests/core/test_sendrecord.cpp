@@ -224,7 +224,7 @@ TEST_F(SendRecord, ARecordCutShortMakesNothing)
 TEST_F(SendRecord, BadCountsMakeNothing)
 {
     const QByteArray whole = fixture("send_record.bin");
-    const qint32 counts[] = {-2, 7, 1000000, qint32(0x80000000)};
+    const qint32 counts[] = {-2, 1000000, qint32(0x80000000)};
     // Offsets of the four text counts: title, date, font name, text.
     const int offsets[] = {24, 28, 28 + 4 + 20, 28 + 4 + 20 + 4 + 10};
     for (int offset : offsets) {
