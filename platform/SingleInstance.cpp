@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <memory>
 #include <unistd.h>
@@ -43,7 +44,17 @@ bool acquire()
     auto l = std::make_unique<QLockFile>(lockPath());
     // Only a lock whose owner no longer runs is stale, however old it is.
     l->setStaleLockTime(0);
-    if (l->tryLock(0)) {
+    bool locked = l->tryLock(0);
+    qint64 pid = 0;
+    QString host, app;
+    // A lock left by an earlier run whose number this run now has (a restarted
+    // container) names a "running" owner: it can only be stale.
+    if (!locked && l->error() == QLockFile::LockFailedError && l->getLockInfo(&pid, &host, &app) &&
+        pid == qint64(getpid()) && host == QSysInfo::machineHostName()) {
+        l->removeStaleLockFile();
+        locked = l->tryLock(0);
+    }
+    if (locked) {
         lock() = std::move(l);
         return true;
     }

@@ -19,6 +19,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -231,6 +232,28 @@ TEST(SingleInstanceLock, IsHeldInTheUsersRuntimeFolder)
     EXPECT_TRUE(other.tryLock(0));
     other.unlock();
 
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST(SingleInstanceLock, TakesOverALockLeftUnderItsOwnProcessNumber)
+{
+    // A restarted container gives the program the number of the run that left
+    // the lock; no other copy can hold it then.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    {
+        QFile left(pf::SingleInstance::lockPath());
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(QStringLiteral("%1\n%2\n%3\n")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(QCoreApplication::applicationName(), QSysInfo::machineHostName())
+                       .toUtf8());
+    }
+    EXPECT_TRUE(pf::SingleInstance::acquire());
+    EXPECT_TRUE(pf::SingleInstance::isHeld());
+    pf::SingleInstance::release();
     qputenv("XDG_RUNTIME_DIR", saved);
 }
 
