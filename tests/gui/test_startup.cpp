@@ -90,6 +90,11 @@ public:
     ~ProgramRun() { stop(); }
 
     bool started() { return m_p.waitForStarted(30000); }
+    void crash()
+    {
+        m_p.kill();
+        m_p.waitForFinished(15000);
+    }
     bool finished(int ms = 60000) { return m_p.waitForFinished(ms); }
     int exitCode() const { return m_p.exitCode(); }
     QString errors() { return m_err += QString::fromLocal8Bit(m_p.readAllStandardError()); }
@@ -322,6 +327,25 @@ TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
     EXPECT_TRUE(waitFor([&] { return QFileInfo(otherWork.path() + "/Data").isDir(); }));
     other.stop();
     first.stop();
+}
+
+TEST_F(StartupRun, ACopyThatDiedDoesNotKeepTheNextOneFromStarting)
+{
+    {
+        ProgramRun dead(work.path(), runtime.path());
+        ASSERT_TRUE(dead.started());
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(data()).isDir(); }));
+        dead.crash();
+    }
+    ASSERT_TRUE(QFileInfo::exists(runtime.path() + QStringLiteral("/razozodi.lock")))
+        << "the killed copy left its lock";
+    QTemporaryDir next;
+    ProgramRun run(next.path(), runtime.path());
+    ASSERT_TRUE(run.started());
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(next.path() + QStringLiteral("/Data")).isDir(); }))
+        << run.errors().toStdString();
+    EXPECT_FALSE(run.errors().contains(QStringLiteral("more than one instance")));
+    run.stop();
 }
 
 TEST_F(StartupRun, WithoutTheImagesFolderEndsWithTheReinstallMessage)
