@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/Timers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -186,10 +187,23 @@ TEST_F(FormsAllTest, AJotlingWhoseSaveFailedStaysMarked)
 {
     auto p = newProps();
     ASSERT_TRUE(modCreateNote::CreateNote(p, vbFalse, modCreateNote::NewNote));
+    auto stacked = newProps();
+    ASSERT_TRUE(modCreateNote::CreateNote(stacked, vbTrue, modCreateNote::NewNote));
     // The data file's folder is gone: nothing can be written.
     gDatPath = dir.path() + QStringLiteral("/missing/razozodi.dat");
     modForms::SaveAllNotesQuiet();
     EXPECT_EQ(p->SaveTag, 1);
+    EXPECT_EQ(stacked->SaveTag, 1);
+    modForms::SaveAllNotes();
+    EXPECT_EQ(p->SaveTag, 1);
+    EXPECT_EQ(stacked->SaveTag, 1);
+
+    // Once the folder is back, the next save writes both.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/missing")));
+    modForms::SaveAllNotesQuiet();
+    EXPECT_EQ(p->SaveTag, 0);
+    EXPECT_EQ(stacked->SaveTag, 0);
+    EXPECT_EQ(gDataNoteCount, 2);
 }
 
 TEST_F(FormsAllTest, TransferAllMovesEveryDesktopJotlingWithProgress)
