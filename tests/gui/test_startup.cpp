@@ -144,14 +144,16 @@ protected:
     }
     QString data() const { return work.path() + QStringLiteral("/Data"); }
 
-    // Data/razozodi.dat and .set written with the program's own writers.
-    void writeStoredData(const QList<NotePropsPtr>& notes)
+    // Data/razozodi.dat and .set written with the program's own writers; the
+    // options turn the listener off.
+    static void writeStoredData(const QString& folder, const QList<NotePropsPtr>& notes)
     {
-        ASSERT_TRUE(QDir().mkpath(data()));
-        gDatPath = data() + QStringLiteral("/razozodi.dat");
-        gSetPath = data() + QStringLiteral("/razozodi.set");
-        gAddressBookPath = data() + QStringLiteral("/address.txt");
-        gSendBookPath = data() + QStringLiteral("/host.txt");
+        const QString data = folder + QStringLiteral("/Data");
+        ASSERT_TRUE(QDir().mkpath(data));
+        gDatPath = data + QStringLiteral("/razozodi.dat");
+        gSetPath = data + QStringLiteral("/razozodi.set");
+        gAddressBookPath = data + QStringLiteral("/address.txt");
+        gSendBookPath = data + QStringLiteral("/host.txt");
         gDataImage.clear();
         gDataLength = 0;
         gDataNoteCount = 0;
@@ -161,8 +163,13 @@ protected:
             ASSERT_TRUE(modFileIO::SaveNoteRecord(*n, true));
         modInit::SetProgramDefaults();
         gProgramOptions = std::make_shared<clsprogramoptions>(*gDefaultProgramOptions);
-        gProgramOptions->setListeningPort(QStringLiteral("0")); // no listener in tests
+        gProgramOptions->setListeningPort(QStringLiteral("0"));
         ASSERT_EQ(modFileIO::WriteOptionsFile(), vbTrue);
+    }
+    // The backup is written once the copy holds the lock and reads its data.
+    static bool upAndReading(const QString& folder)
+    {
+        return QFileInfo::exists(folder + QStringLiteral("/Data/razozodi.bak"));
     }
 
     QTemporaryDir work;
@@ -278,8 +285,8 @@ TEST_F(StartupRun, FromAFolderWithoutDataCreatesIt)
 
 TEST_F(StartupRun, RecreatesStoredJotlingsAndTheQuietSaveRenumbersThem)
 {
-    writeStoredData({storedJotling(7, false, QStringLiteral("Desktop text")),
-                     storedJotling(9, true, QStringLiteral("Stacked text"))});
+    writeStoredData(work.path(), {storedJotling(7, false, QStringLiteral("Desktop text")),
+                                  storedJotling(9, true, QStringLiteral("Stacked text"))});
     const QString dat = data() + QStringLiteral("/razozodi.dat");
     const QString bak = data() + QStringLiteral("/razozodi.bak");
     const QByteArray original = readAll(dat);
@@ -304,10 +311,10 @@ TEST_F(StartupRun, RecreatesStoredJotlingsAndTheQuietSaveRenumbersThem)
 
 TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
 {
+    writeStoredData(work.path(), {});
     ProgramRun first(work.path(), runtime.path());
     ASSERT_TRUE(first.started());
-    // Data is made after the lock is taken.
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(data()).isDir(); })) << first.errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return upAndReading(work.path()); })) << first.errors().toStdString();
 
     QTemporaryDir secondWork;
     ProgramRun second(secondWork.path(), runtime.path());
@@ -322,9 +329,10 @@ TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
 
     // Another user (another runtime folder) may run a copy of their own.
     QTemporaryDir otherRuntime, otherWork;
+    writeStoredData(otherWork.path(), {});
     ProgramRun other(otherWork.path(), otherRuntime.path());
     ASSERT_TRUE(other.started());
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(otherWork.path() + "/Data").isDir(); }));
+    EXPECT_TRUE(waitFor([&] { return upAndReading(otherWork.path()); }));
     other.stop();
     first.stop();
 }
@@ -332,18 +340,19 @@ TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
 TEST_F(StartupRun, ACopyThatDiedDoesNotKeepTheNextOneFromStarting)
 {
     {
+        writeStoredData(work.path(), {});
         ProgramRun dead(work.path(), runtime.path());
         ASSERT_TRUE(dead.started());
-        ASSERT_TRUE(waitFor([&] { return QFileInfo(data()).isDir(); }));
+        ASSERT_TRUE(waitFor([&] { return upAndReading(work.path()); }));
         dead.crash();
     }
     ASSERT_TRUE(QFileInfo::exists(runtime.path() + QStringLiteral("/razozodi.lock")))
         << "the killed copy left its lock";
     QTemporaryDir next;
+    writeStoredData(next.path(), {});
     ProgramRun run(next.path(), runtime.path());
     ASSERT_TRUE(run.started());
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(next.path() + QStringLiteral("/Data")).isDir(); }))
-        << run.errors().toStdString();
+    EXPECT_TRUE(waitFor([&] { return upAndReading(next.path()); })) << run.errors().toStdString();
     EXPECT_FALSE(run.errors().contains(QStringLiteral("more than one instance")));
     run.stop();
 }
