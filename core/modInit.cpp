@@ -21,8 +21,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <exception>
-
 namespace modInit
 {
 
@@ -44,7 +42,6 @@ template <typename F> void attempt(F&& action)
 {
     try {
         action();
-    } catch (const std::exception&) {
     } catch (...) {
     }
 }
