@@ -1,0 +1,158 @@
+#pragma once
+// The settings dialog of one Jotling: appearance, password and alarm on three
+// tabbed pages. Edits a working copy that reaches the Jotling only after OK.
+//
+// The opener: auto* f = frmSettings::instance(); f->Initialize(props);
+// f->setWindowTitle(...); pf::Modal::show(f); f->SettingsResult(props);
+// frmSettings::unloadInstance();
+#include "core/clsNoteProps.h"
+#include "core/clsSettingsProps.h"
+#include "core/vbtypes.h"
+#include "platform/Form.h"
+
+#include <QString>
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QTimeEdit;
+class QWidget;
+
+class frmSettings : public pf::Form
+{
+    Q_OBJECT
+public:
+    static frmSettings* instance();
+    static frmSettings* ifLoaded();
+    static void unloadInstance();
+
+    // Fills the working copy from the Jotling and sets every page from it.
+    Q_INVOKABLE void Initialize(clsNoteProps& props);
+    // After an accepted OK writes all 22 fields back; otherwise nothing.
+    Q_INVOKABLE void SettingsResult(clsNoteProps& props);
+
+    clsSettingsProps mSettings;
+    VBBool mOKPressed = vbFalse;
+    VBBool mPwdOnAtOpen = vbFalse;
+    float mPageLeft = 0;
+    float mPageTop = 0;
+
+    // Tabs 0..2 of the strip are the pages Appearance, Password and Alarm.
+    QTabBar* TabOptions = nullptr;
+    QFrame* fraAppearanceOut = nullptr;
+    QFrame* fraPasswordOut = nullptr;
+    QFrame* fraAlarmOut = nullptr;
+    QFrame* fraCommand = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblTest = nullptr;
+
+    // Appearance
+    QFrame* fraFont = nullptr;
+    QLabel* lblFont1 = nullptr;
+    QLabel* lblFontName = nullptr;
+    QLabel* lblFont2 = nullptr;
+    QLabel* lblFontSize = nullptr;
+    QLabel* lblFont3 = nullptr;
+    QLabel* lblFontStyle = nullptr;
+    QPushButton* cmdFont = nullptr;
+    QFrame* fraColors = nullptr;
+    QLabel* lblForeColor = nullptr;
+    QPushButton* cmdForeColor = nullptr;
+    QLabel* lblBackColor = nullptr;
+    QPushButton* cmdBackColor = nullptr;
+    QCheckBox* chkBackPic = nullptr;
+    QLabel* lblBackPic = nullptr;
+    QFrame* shaBackPic = nullptr;
+    QPushButton* cmdPicFile = nullptr;
+
+    // Password (check boxes hold 0, 1 or 2 = greyed)
+    QCheckBox* chkPwd = nullptr;
+    QLabel* lblPwdHead = nullptr;
+    QFrame* shaPwd = nullptr;
+    QFrame* fraPasswordIn = nullptr;
+    QCheckBox* chkPwd1 = nullptr;
+    QLabel* lblPwd1 = nullptr;
+    QFrame* shaPwd1 = nullptr;
+    QCheckBox* chkPwd2 = nullptr;
+    QLabel* lblPwd2 = nullptr;
+    QFrame* shaPwd2 = nullptr;
+    QPushButton* cmdChangePwd = nullptr;
+
+    // Alarm
+    QCheckBox* chkAlarm = nullptr;
+    QLabel* lblAlarm = nullptr;
+    QFrame* shaAlarm = nullptr;
+    QFrame* fraAlarmIn = nullptr;
+    QLabel* lblAlarmDate = nullptr;
+    QDateEdit* dtpAlarmDate = nullptr;
+    QLabel* lblAlarmTime = nullptr;
+    QTimeEdit* dtpAlarmTime = nullptr;
+    QLabel* lblAlarm1 = nullptr;
+    QCheckBox* chkSoundFile = nullptr;
+    QLabel* lblSoundFile = nullptr;
+    QFrame* shaSoundFile = nullptr;
+    QPushButton* cmdSoundFile = nullptr;
+    QCheckBox* chkFlash = nullptr;
+    QLabel* lblFlash = nullptr;
+    QFrame* shaFlash = nullptr;
+
+    void TabOptions_Click();
+    // Ctrl+Tab (key code 9, shift state 2) moves to the next page.
+    void HandleCtrlTab(qint16 keyCode, qint16 shift);
+
+    void cmdFont_Click();
+    void cmdForeColor_Click();
+    void cmdBackColor_Click();
+    void chkBackPic_Click();
+    void cmdPicFile_Click();
+    void lblBackPic_Click();
+
+    void chkPwd_Click();
+    void chkPwd1_Click();
+    void chkPwd2_Click();
+    void cmdChangePwd_Click();
+    void lblPwdHead_Click();
+    void lblPwd1_Click();
+    void lblPwd2_Click();
+
+    void chkAlarm_Click();
+    void chkSoundFile_Click();
+    void chkFlash_Click();
+    void lblAlarm_Click();
+    void lblSoundFile_Click();
+    void lblFlash_Click();
+    void dtpAlarmDate_Change();
+    void dtpAlarmTime_Change();
+    void cmdSoundFile_Click();
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    QString ShortenString(const QString& text, float maxWidth, const QString& fontName,
+                          float fontSize);
+    QString ShortenPath(const QString& text, float maxWidth, const QString& fontName,
+                        float fontSize);
+
+protected:
+    void Form_Unload() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class pf::GlobalForm<frmSettings>;
+    frmSettings();
+    void Form_Load();
+    void EnablePwdControls();
+    void DisablePwdControls();
+    void EnableAlarmControls();
+    void DisableAlarmControls();
+    void showFontName(const QString& name);
+    void showFontStyle(bool bold, bool italic);
+    void setSoundCaption();
+    void setPicCaption(const QString& path);
+    void loadPickers();
+};
