@@ -1,0 +1,91 @@
+#pragma once
+// The book editor: the aliases of the address book or the send book as a tree,
+// the entries of the selected alias in a text box beside it, one per line.
+// The caller loads it (instance()), sets the caption, calls Initialize, shows it
+// with pf::Modal::show, calls GetBookResult and unloads it (unloadInstance()).
+// Nothing is written before GetBookResult, and only after OK or Select.
+#include "platform/Form.h"
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QGroupBox;
+
+class frmBook : public pf::Form
+{
+    Q_OBJECT
+public:
+    static frmBook* instance();
+    static frmBook* ifLoaded();
+    static void unloadInstance();
+
+    // Reads the address book (true) or the send book and fills the tree.
+    void Initialize(bool isAddressBook);
+    // The alias chosen with Select and its entry text exactly as the box held it
+    // (both empty without Select), and whether Select was used. After OK or
+    // Select it also rewrites the book; returns false only when that write failed.
+    bool GetBookResult(QString& alias, QString& text, bool& selected);
+
+    // Controls, public for the tests.
+    QGroupBox* fraList = nullptr;
+    QLabel* lblAlias = nullptr;
+    QTreeWidget* treAddress = nullptr;
+    QLabel* lblAddress = nullptr;
+    QList<QPlainTextEdit*> txtAddress; // box i belongs to alias node i (0-based)
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* imgResize = nullptr;
+
+    // Handlers, public so tests can drive them as the controls do.
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdSelect_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void treAddress_NodeClick();
+    // Validates a label edited to `newString`; returns false (cancel) when refused.
+    bool treAddress_AfterLabelEdit(QTreeWidgetItem* node, QString newString);
+    void txtAddress_Click(int index);
+
+    bool isAddressBook() const { return IsAddressBook; }
+    int aliasCount() const { return AliasCount; }
+    // Whether a label edit is open (the tests see the restarted edit).
+    bool isEditingLabel() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class pf::GlobalForm<frmBook>;
+    frmBook();
+    void Form_Load();
+    void AddAliasNode(const QString& alias, const QString& text);
+    bool ValidateAliasName(QTreeWidgetItem* node, QString& name);
+    void DeleteSelectedAlias();
+    void RemoveAddressBox(int index);
+    void ShowAddressBox(int index);
+    void ArrangeControls(double height, double width);
+    void editLabel(QTreeWidgetItem* node);
+    void onItemChanged(QTreeWidgetItem* node, int column);
+
+    bool IsAddressBook = true;
+    int AliasCount = 0;
+    int NodeSerial = 0;
+    double MinWidth = 0, MinHeight = 0; // designed outer size, twips
+    double GripOffsetX = 0, GripOffsetY = 0;
+    bool OKPressed = false;
+    bool AliasSelected = false;
+    QString SelectedAlias, SelectedText;
+    QString m_labelBefore; // a node's name when its label edit began
+    bool m_validating = false;
+};
