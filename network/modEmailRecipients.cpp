@@ -1,0 +1,128 @@
+#include "network/modEmailRecipients.h"
+
+namespace modEmail
+{
+
+namespace
+{
+
+// Blanks are the space character only; a TAB in a To text is an ordinary character.
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Cuts after the first `open` (when present), then before the first `close` of
+// what is left, so brackets in the wrong order still give a defined piece.
+QString between(QString s, QChar open, QChar close)
+{
+    const qsizetype o = s.indexOf(open);
+    if (o >= 0)
+        s = s.mid(o + 1);
+    const qsizetype c = s.indexOf(close);
+    if (c >= 0)
+        s = s.left(c);
+    return s;
+}
+
+} // namespace
+
+bool IsEmailAddress(const QString& text)
+{
+    return text.contains(u'@');
+}
+
+void ParseEmailEntry(QString& entry, QString& name, QString& address)
+{
+    entry = trimBlanks(entry);
+    name.clear();
+    const qsizetype at = entry.indexOf(u'@');
+    if (at < 0) {
+        address = entry;
+        return;
+    }
+    qsizetype start = entry.lastIndexOf(u' ', at);
+    start = start < 0 ? 0 : start + 1;
+    qsizetype end = entry.indexOf(u' ', at);
+    if (end < 0)
+        end = entry.size();
+    const QString word = entry.mid(start, end - start);
+    address = between(word, u'<', u'>');
+
+    const QString rest = trimBlanks(entry.left(start) + entry.mid(end));
+    if (rest.isEmpty())
+        return;
+    QString n = between(rest, u'(', u')');
+    const qsizetype q = n.indexOf(u'"');
+    if (q >= 0) {
+        n = n.mid(q + 1);
+        const qsizetype q2 = n.indexOf(u'"');
+        if (q2 >= 0)
+            n = n.left(q2);
+    }
+    name = n;
+}
+
+EmailList SplitEmailList(const QString& list)
+{
+    EmailList out;
+    const QStringList pieces = list.split(u',');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString entry = pieces[i];
+        // A trailing comma, with or without blanks after it, adds nothing; so
+        // does an empty text.
+        if (i == pieces.size() - 1 &&
+            (pieces.size() > 1 ? trimBlanks(entry).isEmpty() : entry.isEmpty()))
+            break;
+        EmailRecipient r;
+        ParseEmailEntry(entry, r.name, r.address);
+        out.append(r);
+    }
+    return out;
+}
+
+bool ResolveEmailAliases(EmailList& list, const AddressBook& book)
+{
+    bool ok = true;
+    bool lastAppended = false;
+    EmailList out;
+    for (const EmailRecipient& entry : list) {
+        lastAppended = false;
+        if (IsEmailAddress(entry.address)) {
+            out.append(entry);
+            lastAppended = true;
+        } else {
+            const QString alias = entry.address.toLower();
+            for (const AddressBookRow& row : book) {
+                if (row.alias.toLower() != alias)
+                    continue;
+                out.append({row.address, row.name});
+                lastAppended = true;
+                if (!IsEmailAddress(row.address))
+                    ok = false;
+            }
+        }
+        if (out.size() > MaxResolvedRecipients) {
+            list.clear();
+            return false;
+        }
+    }
+    list = out;
+    return ok && lastAppended;
+}
+
+bool ResolveEmailText(const QString& text, const AddressBook& book, EmailList& recipients)
+{
+    recipients = SplitEmailList(text);
+    bool ok = false;
+    for (int pass = 0; pass < MaxAliasPasses && !ok; ++pass)
+        ok = ResolveEmailAliases(recipients, book);
+    return ok;
+}
+
+} // namespace modEmail

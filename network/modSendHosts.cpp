@@ -1,0 +1,127 @@
+#include "network/modSendHosts.h"
+
+#include <cmath>
+#include <limits>
+
+namespace modSend
+{
+
+namespace
+{
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// A number with blanks around it, rounded half to even to a 32-bit whole
+// number; false for anything else.
+bool readPort(const QString& text, qint32& port)
+{
+    const QString t = trimBlanks(text);
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t) // digits, sign and decimal point only: no "inf", "nan" or hex
+        if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
+            return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    const double r = std::nearbyint(v);
+    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
+        return false;
+    port = qint32(r);
+    return true;
+}
+
+} // namespace
+
+bool IsHostAddress(const QString& text)
+{
+    return text.contains(u'.');
+}
+
+void ParseHostEntry(QString& entry, QString& name, QString& host, qint32& port)
+{
+    entry = trimBlanks(entry);
+    const qsizetype open = entry.indexOf(u'(');
+    if (open < 0) {
+        name.clear();
+        host = entry;
+    } else {
+        const qsizetype close = entry.indexOf(u')', open + 1);
+        name = trimBlanks(entry.mid(open + 1, close < 0 ? -1 : close - open - 1));
+        host = trimBlanks(entry.left(open) + (close < 0 ? QString() : entry.mid(close + 1)));
+    }
+    port = 0;
+    const qsizetype at = host.indexOf(u'@');
+    if (at >= 0) {
+        qint32 p = 0;
+        if (readPort(host.mid(at + 1), p))
+            port = p;
+        host = trimBlanks(host.left(at));
+    }
+}
+
+HostList SplitHostList(const QString& list)
+{
+    HostList out;
+    const QStringList pieces = list.split(u',');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString entry = pieces[i];
+        if (i == pieces.size() - 1 &&
+            (pieces.size() > 1 ? trimBlanks(entry).isEmpty() : entry.isEmpty()))
+            break;
+        HostRecipient r;
+        ParseHostEntry(entry, r.name, r.host, r.port);
+        out.append(r);
+    }
+    return out;
+}
+
+bool ResolveHostAliases(HostList& list, const SendBook& book)
+{
+    bool ok = true;
+    bool lastAppended = false;
+    HostList out;
+    for (const HostRecipient& entry : list) {
+        lastAppended = false;
+        if (IsHostAddress(entry.host)) {
+            out.append(entry);
+            lastAppended = true;
+        } else {
+            const QString alias = entry.host.toLower();
+            for (const SendBookRow& row : book) {
+                if (row.alias.toLower() != alias)
+                    continue;
+                out.append({row.host, row.name, row.port});
+                lastAppended = true;
+                if (!IsHostAddress(row.host))
+                    ok = false;
+            }
+        }
+        if (out.size() > MaxResolvedHosts) {
+            list.clear();
+            return false;
+        }
+    }
+    list = out;
+    return ok && lastAppended;
+}
+
+bool ResolveHostText(const QString& text, const SendBook& book, HostList& hosts)
+{
+    hosts = SplitHostList(text);
+    bool ok = false;
+    for (int pass = 0; pass < MaxAliasPasses && !ok; ++pass)
+        ok = ResolveHostAliases(hosts, book);
+    return ok;
+}
+
+} // namespace modSend
