@@ -1,0 +1,201 @@
+#include "network/SendConversation.h"
+
+#include "core/modGlobals.h"
+#include "network/ConversationPump.h"
+#include "network/modSend.h"
+#include "platform/MsgBox.h"
+#include "platform/Timers.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QTcpSocket>
+
+namespace
+{
+QString& hostTextOverride()
+{
+    static QString s;
+    return s;
+}
+const QString kTimeoutTitle = QStringLiteral("An error has occured.  Message not sent");
+} // namespace
+
+SendConversation::SendConversation(QObject* parent) : QObject(parent)
+{
+    tcpSendClient = new QTcpSocket(this);
+    connect(tcpSendClient, &QTcpSocket::readyRead, this, [this] { tcpSendClient_DataArrival(); });
+    connect(tcpSendClient, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { tcpSendClient_Error(int(e)); });
+}
+
+SendConversation::~SendConversation()
+{
+    pf::KillTimer(this, SendTimerIdValue);
+    pf::KillTimer(this, WaitTimerIdValue);
+}
+
+void SendConversation::setHostTextOverride(const QString& text)
+{
+    hostTextOverride() = text;
+}
+
+QString SendConversation::LocalHostText()
+{
+    if (!hostTextOverride().isEmpty())
+        return hostTextOverride();
+    QString ip = QStringLiteral("127.0.0.1");
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+            ip = a.toString();
+            break;
+        }
+    }
+    return modSend::SenderHostText(ip, QHostInfo::localHostName());
+}
+
+void SendConversation::status(const QString& text)
+{
+    if (onStatus)
+        onStatus(text);
+}
+
+void SendConversation::progress(int value)
+{
+    if (onProgressValue)
+        onProgressValue(value);
+}
+
+bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, quint16 port)
+{
+    if (Sending)
+        return false;
+    const QByteArray message =
+        modSend::BuildSendMessage(props, LocalHostText(), gProgramOptions->NameName);
+    const qint32 total = qint32(message.size());
+    bool sent = false;
+
+    Sending = true;
+    SendTimerId =
+        pf::SetTimer(this, SendTimerIdValue, SendTimerMs, [this](int) { KillTimerSendX(); });
+    SendTimerOn = SendTimerId != 0;
+    ReplyText.clear();
+    if (onProgressMaximum)
+        onProgressMaximum(total);
+    progress(0);
+    status(QStringLiteral("Connecting ... "));
+    tcpSendClient->connectToHost(host, port);
+
+    if (Sending) {
+        WaitFor(QStringLiteral("250"));
+        if (Sending)
+            status(QStringLiteral("Connected ... "));
+    }
+    if (Sending) {
+        for (int i = 0; i < 4; ++i) {
+            tcpSendClient->write(message.constData() + i, 1);
+            progress(i + 1);
+        }
+    }
+    if (Sending) {
+        // The echo: any reply, judged below.
+        WaitTimerId = pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs,
+                                   [this](int) { KillWaitForTimerSendX(); });
+        WaitTimerOn = WaitTimerId != 0;
+        while (Sending && WaitTimerOn && ReplyText.isEmpty())
+            netwait::pumpOnce();
+        KillWaitForTimerSend();
+    }
+    if (Sending && modSend::EchoMatches(ReplyText.toLatin1(), total)) {
+        status(QStringLiteral("Sending to port ") + QString::number(port) + QStringLiteral(" ..."));
+        for (qint32 i = 4; i < total; ++i) {
+            tcpSendClient->write(message.constData() + i, 1);
+            progress(i + 1);
+        }
+    }
+    ReplyText.clear();
+    if (Sending) {
+        WaitFor(QStringLiteral("300"));
+        if (Sending) {
+            status(QStringLiteral("Message sent."));
+            sent = true;
+        }
+    }
+    tcpSendClient->flush();
+    tcpSendClient->abort();
+    if (!Sending)
+        status(QStringLiteral("Send canceled."));
+    Sending = false;
+    progress(0);
+    if (SendTimerOn)
+        KillTimerSend();
+    return sent;
+}
+
+void SendConversation::WaitFor(const QString& code)
+{
+    WaitTimerId =
+        pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs, [this](int) { KillWaitForTimerSendX(); });
+    WaitTimerOn = WaitTimerId != 0;
+    while (Sending && WaitTimerOn && ReplyText.left(3) != code)
+        netwait::pumpOnce();
+    KillWaitForTimerSend();
+    ReplyText.clear();
+}
+
+void SendConversation::Stop()
+{
+    KillWaitForTimerSend();
+    if (SendTimerOn)
+        KillTimerSend();
+    Sending = false;
+    status(QStringLiteral("Send canceled"));
+}
+
+void SendConversation::KillWaitForTimerSend()
+{
+    if (WaitTimerOn)
+        pf::KillTimer(this, WaitTimerIdValue);
+    WaitTimerOn = false;
+}
+
+void SendConversation::KillTimerSend()
+{
+    pf::KillTimer(this, SendTimerIdValue);
+    SendTimerOn = false;
+    Sending = false;
+}
+
+void SendConversation::KillWaitForTimerSendX()
+{
+    KillWaitForTimerSend();
+    if (SendTimerOn)
+        KillTimerSend();
+    pf::MsgBox::show(QStringLiteral("Message not sent (200)"), pf::MsgBox::Critical, kTimeoutTitle);
+}
+
+void SendConversation::KillTimerSendX()
+{
+    KillTimerSend();
+    pf::MsgBox::show(QStringLiteral("Message not sent (300)"), pf::MsgBox::Critical, kTimeoutTitle);
+}
+
+void SendConversation::tcpSendClient_DataArrival()
+{
+    ReplyText = QString::fromLatin1(tcpSendClient->readAll());
+}
+
+void SendConversation::tcpSendClient_Error(int error)
+{
+    // The listener closes its end after "300": that is no error, and a wait for
+    // a reply that cannot come now ends by its timer.
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return;
+    const QString description = tcpSendClient->errorString();
+    // The send ends before the box opens, so no time-out fires behind it.
+    KillTimerSend();
+    KillWaitForTimerSend();
+    pf::MsgBox::show(QStringLiteral("An error has occured.  Server said: \n") + description +
+                         QStringLiteral("\nPlease try again later."),
+                     pf::MsgBox::OKOnly);
+}

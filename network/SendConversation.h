@@ -1,0 +1,65 @@
+#pragma once
+// The client side of the note-send conversation with one host: greeting, the
+// length and its echo, the rest, "300". The whole send runs under a 50 s send
+// timer and every wait for a reply under its own 50 s reply timer. Window-free:
+// the window shows what the callbacks report.
+#include "core/clsNoteProps.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTcpSocket;
+
+class SendConversation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SendConversation(QObject* parent = nullptr);
+    ~SendConversation() override;
+
+    // Timers of this object under these ids.
+    enum TimerIds { SendTimerIdValue = 1, WaitTimerIdValue = 2 };
+    static constexpr int SendTimerMs = 50000;
+    static constexpr int WaitTimerMs = 50000;
+
+    QString ReplyText;
+    bool Sending = false;
+    int SendTimerId = 0;
+    bool SendTimerOn = false;
+    int WaitTimerId = 0;
+    bool WaitTimerOn = false;
+
+    // What the window shows.
+    std::function<void(const QString&)> onStatus;
+    std::function<void(int maximum)> onProgressMaximum;
+    std::function<void(int value)> onProgressValue;
+
+    // Sends the Jotling to one host; returns when that send has ended, however.
+    // True when the listener answered "300".
+    bool SendNote(const clsNoteProps& props, const QString& host, quint16 port);
+    void WaitFor(const QString& code);
+
+    // Stop: ends the send under way.
+    void Stop();
+    void KillWaitForTimerSend();
+    void KillTimerSend();
+    // For the timer callbacks: stop, then say why.
+    void KillWaitForTimerSendX();
+    void KillTimerSendX();
+
+    // The sender's host text for the message: this machine's address, and its
+    // name when it has one.
+    static QString LocalHostText();
+    // Tests: the host text to send instead (empty: the real one).
+    static void setHostTextOverride(const QString& text);
+
+private:
+    void tcpSendClient_DataArrival();
+    void tcpSendClient_Error(int error);
+    void status(const QString& text);
+    void progress(int value);
+
+    QTcpSocket* tcpSendClient = nullptr;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// The e-mail window's SMTP conversation: one message to every recipient through
+// the server, each reply awaited in a polling wait under a 50 s reply timer and
+// the whole conversation under a 90 s send timer. Window-free: the window shows
+// what the callbacks report.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTcpSocket;
+
+struct SmtpRecipient {
+    QString address;
+    QString name; // may be empty
+};
+
+class SmtpConversation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SmtpConversation(QObject* parent = nullptr);
+    ~SmtpConversation() override;
+
+    // Timers of this object under these ids.
+    enum TimerIds { SendTimerIdValue = 1, WaitTimerIdValue = 2 };
+    static constexpr int SendTimerMs = 90000;
+    static constexpr int WaitTimerMs = 50000;
+
+    // Settings, set by the window's Initialize.
+    QString ServerName;
+    qint32 ServerPort = 25;
+    QString FromAddress;
+    QString FromName;
+    QString Organization;
+
+    // State.
+    QString ReplyText;
+    bool Sending = false;
+    int SendTimerId = 0;
+    bool SendTimerOn = false;
+    int WaitTimerId = 0;
+    bool WaitTimerOn = false;
+
+    // What the window shows.
+    std::function<void(const QString&)> onStatus;
+    std::function<void(int maximum)> onProgressMaximum;
+    std::function<void(int value)> onProgressValue;
+    std::function<void()> onFinished; // the progress frame goes
+
+    // The whole conversation; returns when it has ended, however.
+    void SendEmail(const QList<SmtpRecipient>& recipients, const QString& subject,
+                   const QString& body);
+    // Waits for a reply whose first three characters are `code`.
+    void WaitFor(const QString& code);
+
+    void KillWaitForTimerEmail();
+    void KillTimerEmail();
+    // For the timer callbacks: stop, then say why.
+    void KillWaitForTimerEmailX();
+    void KillTimerEmailX();
+
+    // The socket is closed (no connection and none being made).
+    bool socketClosed() const;
+
+    // The header block, every line ended by CR LF.
+    static QByteArray BuildHeader(const QList<SmtpRecipient>& recipients, const QString& fromName,
+                                  const QString& fromAddress, const QString& subject,
+                                  const QString& organization, const QDateTime& when);
+    // The body: the text with CR LF line ends, dot-stuffed, followed by CR LF.
+    static QByteArray BuildBody(const QString& text);
+    // A value for one header or command line: no CR or LF survives in it.
+    static QString OneLine(const QString& value);
+    static QString DateLine(const QDateTime& when);
+
+    static const char* const MailerAddress;
+
+private:
+    void tcpEmail_DataArrival();
+    void tcpEmail_Error(int error);
+    void sendLine(const QByteArray& bytes);
+    void status(const QString& text);
+
+    QTcpSocket* tcpEmail = nullptr;
+};
