@@ -1,0 +1,50 @@
+#include "notedialogs/PwdBox.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace PwdBox
+{
+
+QLineEdit* make(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(kMaxLength);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    return box;
+}
+
+void wipe(QLineEdit* box)
+{
+    if (!box)
+        return;
+    if (!box->text().isEmpty())
+        box->setText(QString(box->text().size(), QLatin1Char(' ')));
+    box->clear();
+}
+
+void wipe(QString& text)
+{
+    // Only a text not shared with another copy can be overwritten in place.
+    if (!text.isEmpty() && !text.isDetached())
+        text = QString();
+    text.fill(QChar(0));
+    text.clear();
+}
+
+int keyAscii(const QEvent* event)
+{
+    if (!event || event->type() != QEvent::KeyPress)
+        return -1;
+    const auto* ke = static_cast<const QKeyEvent*>(event);
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        return 13;
+    const QString t = ke->text();
+    return t.isEmpty() ? -1 : t.at(0).unicode();
+}
+
+} // namespace PwdBox

@@ -1,0 +1,23 @@
+#pragma once
+// The password boxes of the prompts: "*" for every typed character, at most 16
+// characters, and a way to forget what was typed.
+#include <QString>
+
+class QEvent;
+class QLineEdit;
+class QWidget;
+
+namespace PwdBox
+{
+
+constexpr int kMaxLength = 16;
+
+QLineEdit* make(QWidget* parent, const char* name);
+// Overwrites the text before dropping it, so no copy lingers in the box.
+void wipe(QLineEdit* box);
+void wipe(QString& text);
+// The character code of a key press as a key-press handler sees it (13 for
+// Enter), or -1 for an event that is no key press or carries no character.
+int keyAscii(const QEvent* event);
+
+} // namespace PwdBox
