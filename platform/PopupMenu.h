@@ -1,0 +1,36 @@
+#pragma once
+// Popup menus of the windows, shown through one call so that a test can see
+// where a menu opened and choose its item (or none).
+#include <QPoint>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace pf::PopupMenu
+{
+
+// Shows the menu at a screen position and waits; returns the chosen item, whose
+// triggered signal has then been emitted, or nullptr when it closed without one.
+QAction* exec(QMenu* menu, const QPoint& globalPos);
+// Shows the menu without waiting; a chosen item triggers as usual.
+void popup(QMenu* menu, const QPoint& globalPos);
+
+// Tests: called instead of showing the menu; the item returned is triggered.
+using Hook = std::function<QAction*(QMenu* menu, const QPoint& globalPos)>;
+void setHook(Hook hook);
+Hook hook();
+
+class ScopedHook
+{
+public:
+    explicit ScopedHook(Hook h) : m_previous(hook()) { setHook(std::move(h)); }
+    ~ScopedHook() { setHook(m_previous); }
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
+
+private:
+    Hook m_previous;
+};
+
+} // namespace pf::PopupMenu
