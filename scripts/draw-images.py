@@ -363,6 +363,18 @@ def grip():
     return p.result()
 
 
+def book_alias(selected):
+    """Node picture of the book editor's alias tree: a card, open while selected."""
+    p = Pic(16, 16)
+    fill = (255, 240, 80) if selected else (235, 235, 235)
+    p.rect(1, 3, 14, 13, fill=fill, outline=(110, 110, 110), radius=1)
+    p.ellipse(3, 5, 7, 9, fill=(90, 110, 170))
+    p.rect(2.5, 9.5, 7.5, 11.5, fill=(90, 110, 170))
+    for y in (6, 8.5, 11):
+        p.line([(9, y), (13, y)], (110, 110, 110), 1)
+    return p.result()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     # Note stack toolbar (21 x 20) and desktop note toolbar ("small", 18 x 17).
@@ -397,6 +409,10 @@ def main():
         save_png(menu_button(sym, True), f"menu{name}down.png")
     save_png(menu_logo(50, 200), "menulogo.png")
     save_png(grip(), "grip.png")
+
+    # Book editor's alias tree.
+    save_png(book_alias(False), "bookalias.png")
+    save_png(book_alias(True), "bookaliasselected.png")
 
 
 if __name__ == "__main__":
