@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTextCursor>
 #include <QWindowStateChangeEvent>
 
 #include <cmath>
@@ -311,12 +313,19 @@ void frmNoteStack::buildControls()
     imgResize->setCursor(Qt::SizeFDiagCursor);
     imgResize->setMouseTracking(true);
     imgResize->installEventFilter(this);
+
+    for (QWidget* w : {static_cast<QWidget*>(imgMenu), static_cast<QWidget*>(lblTitle),
+                       static_cast<QWidget*>(imgExit), static_cast<QWidget*>(lblPassword),
+                       static_cast<QWidget*>(lblEdit), static_cast<QWidget*>(txtTitle)})
+        w->installEventFilter(this);
 }
 
 void frmNoteStack::prepareSetWidgets(int i)
 {
     txtText[i]->setFrameShape(QFrame::NoFrame);
     txtText[i]->installEventFilter(this);
+    lblDisplay[i]->installEventFilter(this);
+    imgDisplay[i]->installEventFilter(this);
     lblDisplay[i]->setWordWrap(true);
     lblDisplay[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDisplay[i]->setTextFormat(Qt::PlainText);
@@ -424,6 +433,7 @@ void frmNoteStack::Form_Load()
     SetActivatedForm();
     tabNotes->lower();
     imgResize->raise();
+    buildMenus();
     FormLoading = false;
 }
 
@@ -839,6 +849,7 @@ void frmNoteStack::EnterEditMode(int index)
     lblEdit->setText(QStringLiteral("Editing ..."));
     NoteEditing[index] = true;
     txtText[index]->setFocus();
+    txtText[index]->moveCursor(QTextCursor::End);
 }
 
 void frmNoteStack::commitText(int index)
@@ -1280,7 +1291,94 @@ bool frmNoteStack::eventFilter(QObject* watched, QEvent* event)
         imgHide_MouseDown(int(static_cast<QMouseEvent*>(event)->button()));
         return true;
     }
-    if (event->type() == QEvent::FocusOut) {
+    // Every handler below may wait and see this window go: nothing of it is
+    // touched after one ran.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* me = static_cast<QMouseEvent*>(event);
+        const int button = int(me->button());
+        const bool press = type == QEvent::MouseButtonPress;
+        // A click is a left press and release on the same control.
+        const bool click = !press && button == Qt::LeftButton && m_pressed == w && w &&
+                           w->rect().contains(me->position().toPoint());
+        if (press)
+            m_pressed = w;
+        else if (m_pressed == w)
+            m_pressed = nullptr;
+        using Down = void (frmNoteStack::*)(int);
+        const std::pair<QWidget*, Down> downs[] = {
+            {imgAlarm, &frmNoteStack::imgAlarm_MouseDown},
+            {imgPassword, &frmNoteStack::imgPassword_MouseDown},
+            {imgSettings, &frmNoteStack::imgSettings_MouseDown},
+            {imgSend, &frmNoteStack::imgSend_MouseDown},
+            {imgEmail, &frmNoteStack::imgEmail_MouseDown},
+            {imgHelp, &frmNoteStack::imgHelp_MouseDown},
+            {imgMenu, &frmNoteStack::imgMenu_MouseDown},
+            {lblTitle, &frmNoteStack::lblTitle_MouseDown},
+        };
+        for (const auto& [control, handler] : downs) {
+            if (watched != control)
+                continue;
+            if (press)
+                (this->*handler)(button);
+            return true;
+        }
+        using Click = void (frmNoteStack::*)();
+        const std::pair<QWidget*, Click> clicks[] = {
+            {imgAdd, &frmNoteStack::imgAdd_Click},
+            {imgDelete, &frmNoteStack::imgDelete_Click},
+            {imgToDesktop, &frmNoteStack::imgToDesktop_Click},
+            {lblPassword, &frmNoteStack::lblPassword_Click},
+            {lblEdit, &frmNoteStack::lblEdit_Click},
+        };
+        for (const auto& [control, handler] : clicks) {
+            if (watched != control)
+                continue;
+            if (click)
+                (this->*handler)();
+            return true;
+        }
+        if (watched == imgExit) {
+            QPointer<frmNoteStack> self(this);
+            if (press) {
+                imgExit_MouseDown(button);
+            } else {
+                imgExit_MouseUp(button);
+                if (self && click)
+                    imgExit_Click();
+            }
+            return true;
+        }
+        if (press) {
+            if (const int i = int(lblDisplay.indexOf(static_cast<QLabel*>(watched))); i >= 0) {
+                lblDisplay_MouseDown(i, button);
+                return true;
+            }
+            if (const int i = int(imgDisplay.indexOf(static_cast<QLabel*>(watched))); i >= 0) {
+                imgDisplay_MouseDown(i, button);
+                return true;
+            }
+        }
+    }
+    if (watched == txtTitle) {
+        if (type == QEvent::FocusIn) {
+            txtTitle_GotFocus();
+        } else if (type == QEvent::FocusOut) {
+            txtTitle_LostFocus();
+        } else if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtTitle_KeyPress(13))
+                return true;
+        }
+        return pf::Form::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusIn) {
+        const int index = int(txtText.indexOf(static_cast<QPlainTextEdit*>(watched)));
+        if (index >= 0)
+            txtText_GotFocus(index);
+    }
+    if (type == QEvent::FocusOut) {
         const int index = int(txtText.indexOf(static_cast<QPlainTextEdit*>(watched)));
         if (index >= 0 && isEditing(index))
             commitText(index);

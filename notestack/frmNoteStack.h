@@ -17,8 +17,10 @@
 #include <QVector>
 #include <functional>
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class StackTabStrip;
@@ -71,12 +73,62 @@ public:
                                       float fontSize);
     Q_INVOKABLE void lockform(qint32 index);
 
+    // --- events of the window's controls (mouse buttons: 1 left, 2 right, 4 middle) ---
+    void imgAlarm_MouseDown(int button);
+    void imgPassword_MouseDown(int button);
+    void imgSettings_MouseDown(int button);
+    void imgSend_MouseDown(int button);
+    void imgEmail_MouseDown(int button);
+    void imgHelp_MouseDown(int button);
+    void imgToDesktop_Click();
+    void imgAdd_Click();
+    void imgDelete_Click();
+    void imgExit_MouseDown(int button);
+    void imgExit_MouseUp(int button);
+    void imgExit_Click();
+    void imgMenu_MouseDown(int button);
+    void lblPassword_Click();
+    void lblDisplay_MouseDown(int index, int button);
+    void imgDisplay_MouseDown(int index, int button);
+    void lblEdit_Click();
+    void lblTitle_MouseDown(int button);
+    void txtText_GotFocus(int index);
+    void txtText_LostFocus(int index);
+    void txtTitle_GotFocus();
+    // True when the key was swallowed (Enter).
+    bool txtTitle_KeyPress(int keyAscii);
+    void txtTitle_LostFocus();
+    bool isTitleOpen() const { return m_titleProps != nullptr; }
+
+    // Menu items.
+    void mnuDesktop0_Click();
+    void mnuDesktop1_Click();
+    void mnuPrint0_Click();
+    void mnuPrint1_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuTitle_Click();
+    void mnuPassword_Click();
+    void mnuAlarm_Click();
+    void mnuLocked_Click();
+    void mnuSettings_Click();
+    void mnuSend_Click();
+    void mnuEmail_Click();
+    void mnuDelete_Click();
+    void mnuHelp_Click();
+
+    // Tests: the button pauses (empty: the real wait).
+    using PauseHook = std::function<void(float seconds)>;
+    static void setPauseHook(PauseHook hook);
+
     // Model, read-only for others.
     bool isStackEmpty() const { return StackEmpty; }
     int noteCount() const { return NoteCount; }
     int selectedIndex() const;
     NotePropsPtr notePropsAt(int index) const;
     int indexOfTag(qint32 tag) const;
+    // Index of the Jotling with this very property object; -1 once it left.
+    int indexOfNote(const NotePropsPtr& props) const;
     bool isEditing(int index) const;
     bool isLocked(int index) const;
     bool isAlarmActive(int index) const;
@@ -118,6 +170,27 @@ public:
     QLabel* lblEdit = nullptr;
     QLabel* lblTest = nullptr;
     QLabel* imgResize = nullptr;
+
+    // The text menu and the main (title-bar) menu.
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuDesktop0 = nullptr;
+    QAction* mnuPrint0 = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QMenu* mnuPopup2 = nullptr;
+    QAction* mnuDesktop1 = nullptr;
+    QAction* mnuPrint1 = nullptr;
+    QAction* mnuTitle = nullptr;
+    QMenu* mnuProps = nullptr;
+    QAction* mnuPassword = nullptr;
+    QAction* mnuAlarm = nullptr;
+    QAction* mnuLocked = nullptr;
+    QMenu* mnuActions = nullptr;
+    QAction* mnuSettings = nullptr;
+    QAction* mnuSend = nullptr;
+    QAction* mnuEmail = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuHelp = nullptr;
 
     // A control's place in twips, as the layout last set it.
     QRectF geometryTwips(const QWidget* w) const;
@@ -177,6 +250,27 @@ private:
     void hideSet(int i);
     void Form_Unload() override;
 
+    // Toolbar, gates and dialogs.
+    enum class ToolButton { Alarm, Password, Settings, Send, Email };
+    void toolbarPress(ToolButton which, int button);
+    bool AskNotePassword(const QString& prompt, const NotePropsPtr& props);
+    QString pwdPromptTitle();
+    bool askTitledPassword(const NotePropsPtr& props);
+    QString captionTitle(const NotePropsPtr& props, float windowWidthTwips);
+    void ShowNoteSettings(const NotePropsPtr& props);
+    void ShowPwdSettings(const NotePropsPtr& props);
+    void ShowAlarmSettings(const NotePropsPtr& props);
+    void EmailNote(const NotePropsPtr& props);
+    void SendNote(const NotePropsPtr& props);
+    void ShortPause();
+    void pauseFor(float seconds);
+    void DeleteSelectedNote(const NotePropsPtr& props);
+    void deleteOperation(const NotePropsPtr& props);
+    void buildMenus();
+    void showPopup(QMenu* menu, const QPoint& globalPos);
+    void PrintNoteText(const NotePropsPtr& props);
+    void showButtonState();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -224,4 +318,11 @@ private:
     bool m_gripDragging = false;
     QPoint m_gripStart;
     QSize m_gripStartSize;
+
+    // The Jotling whose title box is open, and a guard against the commit
+    // running again from inside itself.
+    NotePropsPtr m_titleProps;
+    bool m_titleCommitting = false;
+    // Presses that began on a Click control, for telling a click from a drag.
+    QWidget* m_pressed = nullptr;
 };
