@@ -66,12 +66,13 @@ void SendConversation::progress(int value)
         onProgressValue(value);
 }
 
-bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, quint16 port)
+bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, qint32 port)
 {
     if (Sending)
         return false;
     const QByteArray message =
-        modSend::BuildSendMessage(props, LocalHostText(), gProgramOptions->NameName);
+        modSend::BuildSendMessage(props, LocalHostText(),
+                                  gProgramOptions ? gProgramOptions->NameName : QString());
     const qint32 total = qint32(message.size());
     bool sent = false;
 
@@ -84,7 +85,16 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
         onProgressMaximum(total);
     progress(0);
     status(QStringLiteral("Connecting ... "));
-    tcpSendClient->connectToHost(host, port);
+    if (port < 1 || port > 65535) {
+        // A book or To text may name any number; the socket would wrap it.
+        KillTimerSend();
+        pf::MsgBox::show(QStringLiteral("An error has occured.  Server said: \n") +
+                             QStringLiteral("The port number is not valid") +
+                             QStringLiteral("\nPlease try again later."),
+                         pf::MsgBox::OKOnly);
+    } else {
+        tcpSendClient->connectToHost(host, quint16(port));
+    }
 
     if (Sending) {
         WaitFor(QStringLiteral("250"));

@@ -38,7 +38,7 @@ public:
 
     // Sends the Jotling to one host; returns when that send has ended, however.
     // True when the listener answered "300".
-    bool SendNote(const clsNoteProps& props, const QString& host, quint16 port);
+    bool SendNote(const clsNoteProps& props, const QString& host, qint32 port);
     void WaitFor(const QString& code);
 
     // Stop: ends the send under way.
