@@ -3,6 +3,8 @@
 #include "core/modCopyObject.h"
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmOptions.h"
 #include "mainwindow/modHelp.h"
 #include "network/NoteListener.h"
 #include "notestack/frmNoteStack.h"
@@ -10,6 +12,7 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/Color.h"
 #include "platform/Forms.h"
+#include "platform/Modal.h"
 #include "platform/Program.h"
 #include "platform/TermSignal.h"
 #include "platform/TrayIcon.h"
@@ -684,9 +687,20 @@ void frmMenu::ShowOptions()
 
 void frmMenu::runOptionsDialog()
 {
-    // Call point of the program options dialog: load frmOptions, bring it to the
-    // front, Initialize(gProgramOptions), show it modally,
-    // OptionsResult(gProgramOptions), unload it.
+    // A second request while the dialog is open only brings it forward.
+    if (frmOptions* open = frmOptions::ifLoaded()) {
+        pf::WindowSystem::raiseWindow(open);
+        return;
+    }
+    if (!gProgramOptions)
+        return;
+    QPointer<frmOptions> dlg(frmOptions::instance());
+    pf::WindowSystem::raiseWindow(dlg);
+    dlg->Initialize(*gProgramOptions);
+    pf::Modal::show(dlg);
+    if (dlg && gProgramOptions)
+        dlg->OptionsResult(*gProgramOptions);
+    frmOptions::unloadInstance();
 }
 
 void frmMenu::SaveAll()
@@ -732,9 +746,16 @@ void frmMenu::ShowAbout()
 
 void frmMenu::runAboutWindow(bool foreground)
 {
+    if (frmAbout* open = frmAbout::ifLoaded()) {
+        pf::WindowSystem::raiseWindow(open);
+        return;
+    }
     QPointer<frmMenu> self(this);
-    // Call point of the About window: load frmAbout, bring it to the front when
-    // asked, show it modally, unload it.
+    frmAbout* about = frmAbout::instance();
+    if (foreground)
+        pf::WindowSystem::raiseWindow(about);
+    pf::Modal::show(about);
+    frmAbout::unloadInstance();
     if (foreground && self)
         bringToFront();
 }

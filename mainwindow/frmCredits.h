@@ -1,0 +1,30 @@
+#pragma once
+// The Credits window, opened from the About window.
+#include "platform/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class frmCredits : public pf::Form
+{
+    Q_OBJECT
+public:
+    static frmCredits* instance();
+    static frmCredits* ifLoaded();
+    static void unloadInstance();
+
+    void OKButton_Click();
+
+    QGroupBox* Frame1 = nullptr;
+    QLabel* lblProgrammerLbl = nullptr;
+    QLabel* lblProgrammer = nullptr;
+    QLabel* lblTestEngLbl = nullptr;
+    QLabel* lblTestEng = nullptr;
+    QPushButton* OKButton = nullptr;
+
+private:
+    friend class pf::GlobalForm<frmCredits>;
+    frmCredits();
+    void Form_Load();
+};
