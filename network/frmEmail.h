@@ -4,19 +4,20 @@
 // calls Initialize, sets its caption, shows it through pf::Modal::show and
 // unloads it. Nothing is handed back.
 #include "core/clsNoteProps.h"
+#include "network/SmtpConversation.h"
+#include "network/modEmailRecipients.h"
 #include "platform/Form.h"
 
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
-class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class SmtpConversation;
 
 class frmEmail : public pf::Form
 {
@@ -41,7 +42,7 @@ public:
     QLabel* lblProgress = nullptr;
     QPushButton* cmdSend = nullptr;
     QPushButton* CancelButton = nullptr;
-    QFrame* fraProgress = nullptr;
+    QGroupBox* fraProgress = nullptr;
     QProgressBar* proProgress = nullptr;
     QPushButton* cmdStop = nullptr;
     QLabel* imgResize = nullptr;
@@ -75,8 +76,11 @@ private:
     void Form_Load();
     void LayoutIdle();
     void LayoutSending();
-    void layout(int dH);
+    void layout(double dH);
+    int frameDelta() const;
+    void setSendingSize(bool sending);
     void AddToRecentList(const QString& text);
+    bool ResolveAddresses(const QString& text, QList<SmtpRecipient>& recipients);
 
     SmtpConversation* m_smtp = nullptr;
     bool FormLoading = false;
@@ -86,5 +90,6 @@ private:
     bool BookSelected = false;
     QString BookAlias;
     bool AddressBookLoaded = false;
-    QStringList BookAddresses, BookAliases, BookNames;
+    bool AddressesResolved = false;
+    modEmail::AddressBook m_book;
 };

@@ -3,6 +3,7 @@
 // The opener loads the window, calls Initialize, sets its caption, shows it
 // through pf::Modal::show and unloads it. Nothing is handed back.
 #include "core/clsNoteProps.h"
+#include "network/modSendHosts.h"
 #include "platform/Form.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 #include <QStringList>
 
 class QComboBox;
-class QFrame;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -34,7 +35,7 @@ public:
     QLabel* lblProgress = nullptr;
     QPushButton* cmdSend = nullptr;
     QPushButton* CancelButton = nullptr;
-    QFrame* fraProgress = nullptr;
+    QGroupBox* fraProgress = nullptr;
     QProgressBar* proProgress = nullptr;
     QPushButton* cmdStop = nullptr;
 
@@ -61,6 +62,8 @@ private:
     frmSend();
     void Form_Load();
     void AddToRecentList(const QString& text);
+    bool ResolveHosts(const QString& text, modSend::HostList& hosts);
+    int frameDelta() const;
 
     SendConversation* m_send = nullptr;
     clsNoteProps ThisNoteProps;
@@ -69,4 +72,6 @@ private:
     bool BookSelected = false;
     QString BookAlias;
     bool SendBookLoaded = false;
+    bool HostsResolved = false;
+    modSend::SendBook m_book;
 };

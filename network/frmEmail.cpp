@@ -1,0 +1,408 @@
+#include "network/frmEmail.h"
+
+#include "core/modGlobals.h"
+#include "network/SmtpConversation.h"
+#include "network/frmBook.h"
+#include "network/modEmailRecipients.h"
+#include "network/modFileIOBooks.h"
+#include "notewindow/modForms.h"
+#include "notewindow/modFormsAll.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+#include "platform/WindowSystem.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+
+namespace
+{
+constexpr double kDesignWidth = 4584, kDesignHeight = 4860;
+constexpr double kFrameHeight = 1212;
+constexpr double kGripLeft = 4450, kGripTop = 3250;
+constexpr double kFontPoints = 8;
+const QString kViewBook = QStringLiteral("* View address book *");
+
+double sf()
+{
+    return gScaleFactor;
+}
+double twipsOf(int px)
+{
+    return pf::Twips::fromPx(px);
+}
+int px(double twips)
+{
+    return pf::Twips::toPx(twips);
+}
+} // namespace
+
+frmEmail* frmEmail::instance()
+{
+    return pf::GlobalForm<frmEmail>::get();
+}
+frmEmail* frmEmail::ifLoaded()
+{
+    return pf::GlobalForm<frmEmail>::ifLoaded();
+}
+void frmEmail::unloadInstance()
+{
+    pf::GlobalForm<frmEmail>::unload();
+}
+
+frmEmail::frmEmail()
+    : pf::Form(QStringLiteral("frmEmail"), nullptr,
+               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("E-mail this note"));
+    QFont f = font();
+    f.setPointSizeF(kFontPoints);
+    setFont(f);
+
+    auto label = [this](const char* name, const QString& text, QWidget* parent) {
+        auto* l = new QLabel(text, parent ? parent : this);
+        l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    lblTo = label("lblTo", QStringLiteral("To:"), nullptr);
+    comTo = new QComboBox(this);
+    comTo->setObjectName(QStringLiteral("comTo"));
+    comTo->setEditable(true);
+    comTo->setInsertPolicy(QComboBox::NoInsert);
+    lblSubject = label("lblSubject", QStringLiteral("Subject:"), nullptr);
+    txtSubject = new QLineEdit(this);
+    txtSubject->setObjectName(QStringLiteral("txtSubject"));
+    lblMessage = label("lblMessage", QStringLiteral("Body:"), nullptr);
+    txtBody = new QPlainTextEdit(this);
+    txtBody->setObjectName(QStringLiteral("txtBody"));
+    txtBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lblStatus = label("lblStatus", QStringLiteral("Status:"), nullptr);
+    lblProgress = label("lblProgress", QStringLiteral("Sending ..."), nullptr);
+    cmdSend = new QPushButton(QStringLiteral("Send"), this);
+    cmdSend->setObjectName(QStringLiteral("cmdSend"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
+    fraProgress->setObjectName(QStringLiteral("fraProgress"));
+    proProgress = new QProgressBar(fraProgress);
+    proProgress->setObjectName(QStringLiteral("proProgress"));
+    proProgress->setTextVisible(false);
+    cmdStop = new QPushButton(QStringLiteral("Stop"), fraProgress);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    imgResize = new QLabel(this);
+    imgResize->setObjectName(QStringLiteral("imgResize"));
+    imgResize->setCursor(Qt::SizeFDiagCursor);
+    imgResize->installEventFilter(this);
+    comTo->installEventFilter(this);
+    if (comTo->lineEdit())
+        comTo->lineEdit()->installEventFilter(this);
+
+    modForms::SetDesign(this, 0, 0, kDesignWidth, kDesignHeight);
+    modForms::SetDesign(lblTo, 120, 120, 612, 200);
+    modForms::SetDesign(comTo, 840, 120, 3600, 288);
+    modForms::SetDesign(lblSubject, 120, 480, 612, 200);
+    modForms::SetDesign(txtSubject, 840, 480, 3600, 288);
+    modForms::SetDesign(lblMessage, 120, 840, 612, 200);
+    modForms::SetDesign(txtBody, 840, 840, 3600, 1452);
+    modForms::SetDesign(lblStatus, 120, 2500, 612, 200);
+    modForms::SetDesign(lblProgress, 840, 2500, 3600, 200);
+    modForms::SetDesign(cmdSend, 1200, 2856, 1212, 372);
+    modForms::SetDesign(CancelButton, 2640, 2856, 1215, 375);
+    modForms::SetDesign(fraProgress, 840, 3480, 3252, kFrameHeight);
+    modForms::SetDesign(proProgress, 120, 350, 3012, 168);
+    modForms::SetDesign(cmdStop, 960, 700, 1215, 372);
+    modForms::SetDesign(imgResize, kGripLeft, kGripTop, 144, 144);
+
+    m_smtp = new SmtpConversation(this);
+    m_smtp->onStatus = [this](const QString& t) { lblProgress->setText(t); };
+    m_smtp->onProgressMaximum = [this](int m) { proProgress->setRange(0, qMax(0, m)); };
+    m_smtp->onProgressValue = [this](int v) {
+        proProgress->setValue(v);
+        proProgress->repaint();
+    };
+    m_smtp->onFinished = [this] { fraProgress->hide(); };
+
+    connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(comTo, &QComboBox::activated, this, [this](int i) { comTo_Click(i); });
+
+    Form_Load();
+}
+
+void frmEmail::Form_Load()
+{
+    FormLoading = true;
+    const double s = sf();
+    // The grip keeps its designed distance from the right and bottom edges of
+    // the idle window.
+    const double idleHeight = kDesignHeight - kFrameHeight - 250;
+    GripOffsetY = float((idleHeight - kGripTop) * s);
+    GripOffsetX = float((kDesignWidth - kGripLeft) * s);
+
+    ComboCount = 0;
+    IdleLayout = false;
+    ProgressGap = int(std::nearbyint(250 * s));
+
+    modForms::ScaleForm(this);
+
+    lblProgress->clear();
+    fraProgress->hide();
+    resize(width(), height() - frameDelta());
+
+    comTo->addItem(kViewBook);
+    ComboCount = 1;
+    for (const QString& entry : modFileIO::LoadRecentList(false)) {
+        comTo->addItem(entry);
+        ++ComboCount;
+    }
+    comTo->setCurrentIndex(-1);
+    comTo->setEditText(QString());
+
+    MinHeight = float(twipsOf(height()));
+    MinWidth = float(twipsOf(width()));
+    setMinimumSize(width(), height());
+
+    BookAlias.clear();
+    AddressBookLoaded = false;
+    FormLoading = false;
+    IdleLayout = true;
+    LayoutIdle();
+}
+
+int frmEmail::frameDelta() const
+{
+    return px(kFrameHeight * sf() + ProgressGap);
+}
+
+void frmEmail::Initialize(clsNoteProps& props)
+{
+    m_smtp->ServerName = gProgramOptions->SMTPServer;
+    m_smtp->FromAddress = gProgramOptions->EmailAddress;
+    m_smtp->FromName = gProgramOptions->NameName.isEmpty() ? QStringLiteral("Razozodi User")
+                                                           : gProgramOptions->NameName;
+    m_smtp->Organization = gProgramOptions->Org;
+    m_smtp->ServerPort = 25;
+    txtBody->setPlainText(props.Data);
+    if (!props.TitleBarTitle.isEmpty())
+        txtSubject->setText(props.TitleBarTitle);
+}
+
+void frmEmail::layout(double dH)
+{
+    const double s = sf();
+    const double W = twipsOf(width()), H = twipsOf(height());
+    const double dW = W - MinWidth;
+    auto place = [](QWidget* w, double l, double t, double wd, double ht) {
+        w->setGeometry(px(l), px(t), px(wd), px(ht));
+    };
+    auto keep = [](QWidget* w) { return w->geometry(); };
+
+    QRect r = keep(comTo);
+    place(comTo, twipsOf(r.x()), twipsOf(r.y()), 3600 * s + dW, twipsOf(r.height()));
+    r = keep(txtSubject);
+    place(txtSubject, twipsOf(r.x()), twipsOf(r.y()), 3600 * s + dW, twipsOf(r.height()));
+    r = keep(txtBody);
+    place(txtBody, twipsOf(r.x()), twipsOf(r.y()), 3600 * s + dW, 1452 * s + dH);
+    r = keep(lblStatus);
+    place(lblStatus, twipsOf(r.x()), 2500 * s + dH, twipsOf(r.width()), twipsOf(r.height()));
+    r = keep(lblProgress);
+    place(lblProgress, twipsOf(r.x()), 2500 * s + dH, 3600 * s + dW, twipsOf(r.height()));
+    r = keep(cmdSend);
+    place(cmdSend, 1200 * s + dW / 2, 2856 * s + dH, twipsOf(r.width()), twipsOf(r.height()));
+    r = keep(CancelButton);
+    place(CancelButton, 2640 * s + dW / 2, 2856 * s + dH, twipsOf(r.width()), twipsOf(r.height()));
+    r = keep(fraProgress);
+    place(fraProgress, 840 * s + dW / 2, 3480 * s + dH, twipsOf(r.width()), twipsOf(r.height()));
+    r = keep(imgResize);
+    place(imgResize, W - GripOffsetX, H - GripOffsetY, twipsOf(r.width()), twipsOf(r.height()));
+}
+
+void frmEmail::LayoutIdle()
+{
+    layout(twipsOf(height()) - MinHeight);
+}
+
+void frmEmail::LayoutSending()
+{
+    layout(twipsOf(height()) - MinHeight - (kFrameHeight * sf() + ProgressGap));
+}
+
+void frmEmail::resizeEvent(QResizeEvent* event)
+{
+    pf::Form::resizeEvent(event);
+    if (FormLoading)
+        return;
+    if (m_smtp->Sending || !IdleLayout)
+        LayoutSending();
+    else
+        LayoutIdle();
+}
+
+void frmEmail::setSendingSize(bool sending)
+{
+    // The frame's room is added below the buttons while a conversation runs.
+    const int target =
+        sending ? height() + frameDelta() : qMax(px(MinHeight), height() - frameDelta());
+    setMinimumSize(px(MinWidth), px(MinHeight) + (sending ? frameDelta() : 0));
+    resize(width(), target);
+}
+
+void frmEmail::cmdSend_Click()
+{
+    if (m_smtp->Sending)
+        return;
+    if (!m_smtp->socketClosed()) {
+        pf::MsgBox::show(QStringLiteral("There has been an error making a connection"),
+                         pf::MsgBox::Critical, QStringLiteral("Connection failure"));
+        return;
+    }
+    ToText = comTo->currentText().trimmed();
+    if (ToText.isEmpty()) {
+        pf::MsgBox::show(QStringLiteral("Please enter a valid e-mail address"),
+                         pf::MsgBox::Critical, QStringLiteral("E-mail address error"));
+        comTo->setFocus();
+        return;
+    }
+    QList<SmtpRecipient> recipients;
+    if (!ResolveAddresses(ToText, recipients)) {
+        pf::MsgBox::show(
+            QStringLiteral("There has been an error retreiving your e-mail address(es).\n"
+                           "Please be sure your alias (nickname) definitions are correct. "),
+            pf::MsgBox::Critical, QStringLiteral("E-mail Address Resolution Error"));
+        return;
+    }
+    AddToRecentList(ToText);
+
+    IdleLayout = false;
+    fraProgress->show();
+    setSendingSize(true);
+    imgResize->hide();
+
+    m_smtp->SendEmail(recipients, txtSubject->text(), txtBody->toPlainText());
+
+    IdleLayout = true;
+    imgResize->show();
+    setSendingSize(false);
+    LayoutIdle();
+}
+
+bool frmEmail::ResolveAddresses(const QString& text, QList<SmtpRecipient>& recipients)
+{
+    if (!AddressBookLoaded) {
+        m_book = modFileIO::ReadAddressBook();
+        AddressBookLoaded = true;
+    }
+    modEmail::EmailList list;
+    AddressesResolved = modEmail::ResolveEmailText(text, m_book, list);
+    recipients.clear();
+    for (const modEmail::EmailRecipient& r : list)
+        recipients.append({r.address, r.name});
+    return AddressesResolved;
+}
+
+void frmEmail::AddToRecentList(const QString& text)
+{
+    QStringList recent;
+    for (int i = 1; i < comTo->count(); ++i)
+        recent.append(comTo->itemText(i));
+    if (!modFileIO::AddToRecentList(recent, text))
+        return;
+    modFileIO::SaveRecentList(false, recent);
+    const QString edit = comTo->currentText();
+    while (comTo->count() > 1)
+        comTo->removeItem(1);
+    for (const QString& r : recent)
+        comTo->addItem(r);
+    ComboCount = comTo->count();
+    comTo->setCurrentIndex(-1);
+    comTo->setEditText(edit);
+}
+
+void frmEmail::cmdStop_Click()
+{
+    if (m_smtp->WaitTimerOn)
+        m_smtp->KillWaitForTimerEmail();
+    if (m_smtp->SendTimerOn)
+        m_smtp->KillTimerEmail();
+    m_smtp->Sending = false;
+    lblProgress->setText(QStringLiteral("E-mail canceled"));
+}
+
+void frmEmail::CancelButton_Click()
+{
+    if (m_smtp->SendTimerOn || m_smtp->WaitTimerOn)
+        return;
+    hide();
+}
+
+void frmEmail::comTo_Click(int index)
+{
+    if (index != 0)
+        return;
+    frmBook* book = frmBook::instance();
+    book->setWindowTitle(QStringLiteral("Address Book - Razozodi"));
+    book->Initialize(true);
+    pf::Modal::show(book);
+    QString entryText;
+    BookAlias.clear();
+    BookSelected = false;
+    if (frmBook* b = frmBook::ifLoaded())
+        b->GetBookResult(BookAlias, entryText, BookSelected);
+    frmBook::unloadInstance();
+    AddressBookLoaded = false;
+    comTo->setCurrentIndex(-1);
+    comTo->setEditText(QString());
+}
+
+void frmEmail::comTo_GotFocus()
+{
+    if (BookSelected) {
+        comTo->setEditText(BookAlias);
+        if (comTo->lineEdit())
+            comTo->lineEdit()->setCursorPosition(int(BookAlias.size()));
+    }
+    BookSelected = false;
+}
+
+bool frmEmail::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == comTo || (comTo && watched == comTo->lineEdit())) &&
+        event->type() == QEvent::FocusIn) {
+        comTo_GotFocus();
+    } else if (watched == imgResize && event->type() == QEvent::MouseButtonPress) {
+        imgResize->setCursor(Qt::SizeFDiagCursor);
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            pf::WindowSystem::startSystemResize(this, Qt::RightEdge | Qt::BottomEdge);
+        return true;
+    }
+    return pf::Form::eventFilter(watched, event);
+}
+
+void frmEmail::closeEvent(QCloseEvent* event)
+{
+    // Closing ends a running conversation; it is never refused.
+    m_smtp->KillWaitForTimerEmail();
+    m_smtp->KillTimerEmail();
+    event->accept();
+    pf::Form::closeEvent(event);
+}
+
+void frmEmail::Form_Unload()
+{
+    m_smtp->KillWaitForTimerEmail();
+    m_smtp->KillTimerEmail();
+    modForms::ShowHiddenNotes();
+}

@@ -1,0 +1,278 @@
+#include "network/frmSend.h"
+
+#include "core/modGlobals.h"
+#include "network/SendConversation.h"
+#include "network/frmBook.h"
+#include "network/modFileIOBooks.h"
+#include "network/modSend.h"
+#include "network/modSendHosts.h"
+#include "notewindow/modForms.h"
+#include "notewindow/modFormsAll.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+
+namespace
+{
+constexpr double kDesignWidth = 4932, kDesignHeight = 3168;
+constexpr double kFrameHeight = 1212;
+constexpr double kFontPoints = 8;
+const QString kViewBook = QStringLiteral("* View send book *");
+} // namespace
+
+frmSend* frmSend::instance()
+{
+    return pf::GlobalForm<frmSend>::get();
+}
+frmSend* frmSend::ifLoaded()
+{
+    return pf::GlobalForm<frmSend>::ifLoaded();
+}
+void frmSend::unloadInstance()
+{
+    pf::GlobalForm<frmSend>::unload();
+}
+
+frmSend::frmSend()
+    : pf::Form(QStringLiteral("frmSend"), nullptr,
+               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Send this note"));
+    QFont f = font();
+    f.setPointSizeF(kFontPoints);
+    setFont(f);
+
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    lblTo = label("lblTo", QStringLiteral("To:"));
+    comTo = new QComboBox(this);
+    comTo->setObjectName(QStringLiteral("comTo"));
+    comTo->setEditable(true);
+    comTo->setInsertPolicy(QComboBox::NoInsert);
+    lblStatus = label("lblStatus", QStringLiteral("Status:"));
+    lblProgress = label("lblProgress", QStringLiteral("Sending ..."));
+    cmdSend = new QPushButton(QStringLiteral("Send"), this);
+    cmdSend->setObjectName(QStringLiteral("cmdSend"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
+    fraProgress->setObjectName(QStringLiteral("fraProgress"));
+    proProgress = new QProgressBar(fraProgress);
+    proProgress->setObjectName(QStringLiteral("proProgress"));
+    proProgress->setTextVisible(false);
+    cmdStop = new QPushButton(QStringLiteral("Stop"), fraProgress);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    comTo->installEventFilter(this);
+    if (comTo->lineEdit())
+        comTo->lineEdit()->installEventFilter(this);
+
+    modForms::SetDesign(this, 0, 0, kDesignWidth, kDesignHeight);
+    modForms::SetDesign(lblTo, 360, 240, 372, 204);
+    modForms::SetDesign(comTo, 840, 192, 3700, 288);
+    modForms::SetDesign(lblStatus, 120, 696, 504, 204);
+    modForms::SetDesign(lblProgress, 840, 696, 3700, 204);
+    modForms::SetDesign(cmdSend, 1200, 1150, 1212, 372);
+    modForms::SetDesign(CancelButton, 2640, 1150, 1215, 375);
+    modForms::SetDesign(fraProgress, 840, 1800, 3252, kFrameHeight);
+    modForms::SetDesign(proProgress, 120, 350, 3012, 168);
+    modForms::SetDesign(cmdStop, 960, 700, 1215, 372);
+
+    m_send = new SendConversation(this);
+    m_send->onStatus = [this](const QString& t) { lblProgress->setText(t); };
+    m_send->onProgressMaximum = [this](int m) { proProgress->setRange(0, qMax(0, m)); };
+    m_send->onProgressValue = [this](int v) {
+        proProgress->setValue(v);
+        proProgress->repaint();
+    };
+
+    connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(comTo, &QComboBox::activated, this, [this](int i) { comTo_Click(i); });
+
+    Form_Load();
+}
+
+void frmSend::Form_Load()
+{
+    ToText.clear();
+    ComboCount = 0;
+    m_closing = false;
+    ProgressGap = int(std::nearbyint(250 * gScaleFactor));
+
+    modForms::ScaleForm(this);
+
+    lblProgress->clear();
+    fraProgress->hide();
+    resize(width(), height() - frameDelta());
+    setMinimumSize(size());
+
+    comTo->addItem(kViewBook);
+    ComboCount = 1;
+    for (const QString& entry : modFileIO::LoadRecentList(true)) {
+        comTo->addItem(entry);
+        ++ComboCount;
+    }
+    comTo->setCurrentIndex(-1);
+    comTo->setEditText(QString());
+
+    BookAlias.clear();
+    SendBookLoaded = false;
+}
+
+int frmSend::frameDelta() const
+{
+    return pf::Twips::toPx(kFrameHeight * gScaleFactor + ProgressGap);
+}
+
+void frmSend::Initialize(clsNoteProps& props)
+{
+    // A copy: the Jotling may leave the note stack while the window waits.
+    ThisNoteProps = props;
+}
+
+void frmSend::cmdSend_Click()
+{
+    if (m_send->Sending)
+        return;
+    ToText = comTo->currentText();
+    if (ToText.trimmed().isEmpty()) {
+        pf::MsgBox::show(QStringLiteral("Please enter a remote host address"), pf::MsgBox::Critical,
+                         QStringLiteral("No Remote Host Specified"));
+        return;
+    }
+    modSend::HostList hosts;
+    if (!ResolveHosts(ToText, hosts)) {
+        pf::MsgBox::show(
+            QStringLiteral("There has been an error retreiving your host address(es).\n"
+                           "Please be sure your alias (nickname) definitions are correct. "),
+            pf::MsgBox::Critical, QStringLiteral("Host Address Resolution Error"));
+        return;
+    }
+    AddToRecentList(ToText);
+
+    for (const modSend::HostRecipient& h : hosts) {
+        if (m_closing)
+            break;
+        const qint32 port = h.port == 0 ? modSend::DefaultPort : h.port;
+        fraProgress->show();
+        setMinimumHeight(minimumHeight() + frameDelta());
+        resize(width(), height() + frameDelta());
+        m_send->SendNote(ThisNoteProps, h.host, port);
+        setMinimumHeight(minimumHeight() - frameDelta());
+        resize(width(), height() - frameDelta());
+        fraProgress->hide();
+    }
+}
+
+bool frmSend::ResolveHosts(const QString& text, modSend::HostList& hosts)
+{
+    if (!SendBookLoaded) {
+        m_book = modFileIO::ReadSendBook();
+        SendBookLoaded = true;
+    }
+    HostsResolved = modSend::ResolveHostText(text, m_book, hosts);
+    return HostsResolved;
+}
+
+void frmSend::AddToRecentList(const QString& text)
+{
+    QStringList recent;
+    for (int i = 1; i < comTo->count(); ++i)
+        recent.append(comTo->itemText(i));
+    if (!modFileIO::AddToRecentList(recent, text))
+        return;
+    modFileIO::SaveRecentList(true, recent);
+    const QString edit = comTo->currentText();
+    while (comTo->count() > 1)
+        comTo->removeItem(1);
+    for (const QString& r : recent)
+        comTo->addItem(r);
+    ComboCount = comTo->count();
+    comTo->setCurrentIndex(-1);
+    comTo->setEditText(edit);
+}
+
+void frmSend::cmdStop_Click()
+{
+    m_send->Stop();
+}
+
+void frmSend::CancelButton_Click()
+{
+    if (m_send->SendTimerOn || m_send->WaitTimerOn)
+        return;
+    hide();
+}
+
+void frmSend::comTo_Click(int index)
+{
+    if (index != 0)
+        return;
+    frmBook* book = frmBook::instance();
+    book->setWindowTitle(QStringLiteral("Send Book - Razozodi"));
+    book->Initialize(false);
+    pf::Modal::show(book);
+    QString entryText;
+    BookAlias.clear();
+    BookSelected = false;
+    if (frmBook* b = frmBook::ifLoaded())
+        b->GetBookResult(BookAlias, entryText, BookSelected);
+    frmBook::unloadInstance();
+    SendBookLoaded = false;
+    comTo->setCurrentIndex(-1);
+    comTo->setEditText(QString());
+}
+
+void frmSend::comTo_GotFocus()
+{
+    if (BookSelected) {
+        comTo->setEditText(BookAlias);
+        if (comTo->lineEdit())
+            comTo->lineEdit()->setCursorPosition(int(BookAlias.size()));
+    }
+    BookSelected = false;
+}
+
+bool frmSend::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == comTo || (comTo && watched == comTo->lineEdit())) &&
+        event->type() == QEvent::FocusIn)
+        comTo_GotFocus();
+    return pf::Form::eventFilter(watched, event);
+}
+
+void frmSend::closeEvent(QCloseEvent* event)
+{
+    // Closing is never refused; it ends a running send and the rest of the list.
+    m_send->KillWaitForTimerSend();
+    if (m_send->Sending) {
+        m_closing = true;
+        m_send->Stop();
+    }
+    event->accept();
+    pf::Form::closeEvent(event);
+}
+
+void frmSend::Form_Unload()
+{
+    m_closing = true;
+    m_send->KillWaitForTimerSend();
+    m_send->KillTimerSend();
+    modForms::ShowHiddenNotes();
+}
