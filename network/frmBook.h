@@ -7,6 +7,8 @@
 #include "platform/Form.h"
 
 #include <QList>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -26,9 +28,10 @@ public:
 
     // Reads the address book (true) or the send book and fills the tree.
     void Initialize(bool isAddressBook);
-    // The alias chosen with Select and its entry text exactly as the box held it
-    // (both empty without Select), and whether Select was used. After OK or
-    // Select it also rewrites the book; returns false only when that write failed.
+    // The alias chosen with Select and its entry text as the box held it, lines
+    // ended by CR LF (both empty without Select), and whether Select was used.
+    // After OK or Select it also rewrites the book; false only when that failed
+    // (the person has been told).
     bool GetBookResult(QString& alias, QString& text, bool& selected);
 
     // Controls, public for the tests.
@@ -51,14 +54,18 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void treAddress_NodeClick();
-    // Validates a label edited to `newString`; returns false (cancel) when refused.
-    bool treAddress_AfterLabelEdit(QTreeWidgetItem* node, QString newString);
+    // The end of a label edit of `node` to `newString`; false when refused (the
+    // node keeps its name, or becomes "New" and its number when left blank).
+    bool treAddress_AfterLabelEdit(QTreeWidgetItem* node, const QString& newString);
     void txtAddress_Click(int index);
+    void imgResize_MouseDown(int button);
 
     bool isAddressBook() const { return IsAddressBook; }
     int aliasCount() const { return AliasCount; }
-    // Whether a label edit is open (the tests see the restarted edit).
-    bool isEditingLabel() const;
+    // Whether a label edit is open.
+    bool isEditingLabel() const { return m_openEditors > 0; }
+    // The box shown beside the tree (-1 when none is).
+    int shownAddressBox() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,8 +74,10 @@ protected:
 
 private:
     friend class pf::GlobalForm<frmBook>;
+    friend class AliasDelegate;
     frmBook();
     void Form_Load();
+    QPlainTextEdit* newAddressBox();
     void AddAliasNode(const QString& alias, const QString& text);
     bool ValidateAliasName(QTreeWidgetItem* node, QString& name);
     void DeleteSelectedAlias();
@@ -76,7 +85,8 @@ private:
     void ShowAddressBox(int index);
     void ArrangeControls(double height, double width);
     void editLabel(QTreeWidgetItem* node);
-    void onItemChanged(QTreeWidgetItem* node, int column);
+    void editLabelLater(QTreeWidgetItem* node);
+    QString boxText(int index) const;
 
     bool IsAddressBook = true;
     int AliasCount = 0;
@@ -86,6 +96,9 @@ private:
     bool OKPressed = false;
     bool AliasSelected = false;
     QString SelectedAlias, SelectedText;
-    QString m_labelBefore; // a node's name when its label edit began
+    int m_openEditors = 0;
     bool m_validating = false;
+    bool m_gripDrag = false;
+    QPoint m_gripStart;
+    QSize m_gripStartSize;
 };
