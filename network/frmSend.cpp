@@ -171,11 +171,13 @@ void frmSend::cmdSend_Click()
             break;
         const qint32 port = h.port == 0 ? modSend::DefaultPort : h.port;
         fraProgress->show();
+        const int taller = height() + frameDelta();
         setMinimumHeight(minimumHeight() + frameDelta());
-        resize(width(), height() + frameDelta());
+        resize(width(), taller);
         m_send->SendNote(ThisNoteProps, h.host, port);
+        const int shorter = height() - frameDelta();
         setMinimumHeight(minimumHeight() - frameDelta());
-        resize(width(), height() - frameDelta());
+        resize(width(), shorter);
         fraProgress->hide();
     }
 }
