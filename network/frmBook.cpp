@@ -108,7 +108,7 @@ QString entryLine(const QString& address, const QString& name, qint32 port, bool
 class AliasDelegate : public QStyledItemDelegate
 {
 public:
-    AliasDelegate(frmBook* form) : QStyledItemDelegate(form), m_form(form) {}
+    explicit AliasDelegate(frmBook* form) : QStyledItemDelegate(form), m_form(form) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
@@ -125,11 +125,16 @@ public:
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
         QTreeWidgetItem* node = m_form->treAddress->topLevelItem(index.row());
-        // A message box of the check takes the focus from the editor, which
-        // commits again: that second commit is the same edit.
         if (!line || !node || m_form->m_validating)
             return;
-        m_form->treAddress_AfterLabelEdit(node, line->text());
+        // The check may show a message box; the editor that is committing must
+        // be closed and gone before a message loop runs.
+        const QString text = line->text();
+        QPointer<frmBook> form(m_form);
+        QTimer::singleShot(0, m_form, [form, node, text] {
+            if (form && form->hasNode(node))
+                form->treAddress_AfterLabelEdit(node, text);
+        });
     }
 
 private:
@@ -332,20 +337,25 @@ void frmBook::editLabelLater(QTreeWidgetItem* node)
     // The refused editor is still closing; open the next one after it.
     QPointer<frmBook> self(this);
     QTimer::singleShot(0, this, [self, node] {
-        if (!self)
-            return;
-        for (int i = 0; i < self->treAddress->topLevelItemCount(); ++i)
-            if (self->treAddress->topLevelItem(i) == node) {
-                self->treAddress->setCurrentItem(node);
-                self->editLabel(node);
-                return;
-            }
+        if (self && self->hasNode(node)) {
+            self->treAddress->setCurrentItem(node);
+            self->editLabel(node);
+        }
     });
+}
+
+bool frmBook::hasNode(const QTreeWidgetItem* node) const
+{
+    // Compares pointers only: the node may have been deleted meanwhile.
+    for (int i = 0; i < treAddress->topLevelItemCount(); ++i)
+        if (treAddress->topLevelItem(i) == node)
+            return true;
+    return false;
 }
 
 bool frmBook::treAddress_AfterLabelEdit(QTreeWidgetItem* node, const QString& newString)
 {
-    if (!node || treAddress->indexOfTopLevelItem(node) < 0)
+    if (!hasNode(node))
         return false;
     QString name = newString;
     m_validating = true;

@@ -86,6 +86,7 @@ private:
     void ArrangeControls(double height, double width);
     void editLabel(QTreeWidgetItem* node);
     void editLabelLater(QTreeWidgetItem* node);
+    bool hasNode(const QTreeWidgetItem* node) const;
     QString boxText(int index) const;
 
     bool IsAddressBook = true;

@@ -72,10 +72,11 @@ protected:
         return out;
     }
     static QString box(const frmBook* b, int i) { return b->txtAddress[i]->toPlainText(); }
+    // Commits, checks and restarted edits each wait for the next round of the loop.
     static void processEvents()
     {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
 
     QTemporaryDir dir;
