@@ -3,13 +3,26 @@
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modPassword.h"
+#include "core/modTimers.h"
+#include "mainwindow/modHelp.h"
+#include "network/frmEmail.h"
+#include "network/frmSend.h"
+#include "network/modEmail.h"
+#include "notedialogs/frmAlarmSettings.h"
+#include "notedialogs/frmEnterPwd.h"
+#include "notedialogs/frmPwdSettings.h"
+#include "notedialogs/frmSettings.h"
 #include "notewindow/modAlarm.h"
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modForms.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Forms.h"
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Printer.h"
 #include "platform/Sound.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
@@ -17,7 +30,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -141,6 +153,12 @@ qint16 nextTimerId(QObject* owner)
 }
 
 const char* const kPicture = "rzPicture";
+
+const QString kReadOnlyPrompt = QStringLiteral("This Jotling is Read-only.");
+
+// Printed lines break at a blank once they pass this width (twips, not scaled).
+constexpr double kPrintLineWidth = 8600;
+constexpr double kPrintMargin = 720;
 
 } // namespace
 
@@ -414,19 +432,31 @@ void frmNote::makeMenus()
     mnuDelete = mnuPopupIco->addAction(QStringLiteral("Delete"));
     mnuHelp = mnuPopupIco->addAction(QStringLiteral("Help"));
 
-    // A chosen item's handler runs after the menu has closed.
+    // A chosen item's handler runs after the menu has closed. A check item keeps
+    // the mark it was shown with: the handlers read it as the state shown.
     auto on = [this](QAction* a, void (frmNote::*handler)()) {
+        if (a->isCheckable())
+            connect(a, &QAction::triggered, a, [a](bool checked) { a->setChecked(!checked); });
         connect(a, &QAction::triggered, this, handler, Qt::QueuedConnection);
     };
     on(mnuNoteStack0, &frmNote::mnuNoteStack0_Click);
     on(mnuNoteStack1, &frmNote::mnuNoteStack1_Click);
+    on(mnuPrint0, &frmNote::mnuPrint0_Click);
+    on(mnuPrint1, &frmNote::mnuPrint1_Click);
     on(mnuCopy, &frmNote::mnuCopy_Click);
     on(mnuPaste, &frmNote::mnuPaste_Click);
     on(mnuTitle, &frmNote::mnuTitle_Click);
+    on(mnuPassword, &frmNote::mnuPassword_Click);
+    on(mnuAlarm, &frmNote::mnuAlarm_Click);
     on(mnuScrolled, &frmNote::mnuScrolled_Click);
     on(mnuToolBarOn, &frmNote::mnuToolBarOn_Click);
     on(mnuOnTop, &frmNote::mnuOnTop_Click);
+    on(mnuLocked, &frmNote::mnuLocked_Click);
+    on(mnuSettings, &frmNote::mnuSettings_Click);
+    on(mnuSend, &frmNote::mnuSend_Click);
+    on(mnuEmail, &frmNote::mnuEmail_Click);
     on(mnuDelete, &frmNote::mnuDelete_Click);
+    on(mnuHelp, &frmNote::mnuHelp_Click);
 }
 
 void frmNote::InitiateNote(const NotePropsPtr& props)
@@ -1225,11 +1255,27 @@ bool frmNote::isReadOnly() const
 
 bool frmNote::AskPassword(const QString& prompt)
 {
-    Q_UNUSED(prompt);
     if (!ThisNoteProps)
         return false;
-    // Without the prompt window only a Jotling without a password passes.
-    return modPassword::CheckPassword(QString(), ThisNoteProps->Pwd);
+    const NotePropsPtr props = ThisNoteProps;
+    QPointer<frmEnterPwd> f = frmEnterPwd::instance();
+    f->Initialize(prompt);
+    f->ShowModal();
+    // A prompt closed from elsewhere (the program ending) is a refusal.
+    const bool ok = f && f->passOn(props->Pwd);
+    frmEnterPwd::unloadInstance();
+    return ok;
+}
+
+QString frmNote::unlockPrompt()
+{
+    frmEnterPwd* f = frmEnterPwd::instance();
+    const QFont descFont = f->lblDesc->font();
+    const double width = pf::Twips::fromPx(f->lblDesc->width()) - 30;
+    return QLatin1Char('\'') +
+           ShortenString(lblTitle->text(), float(width), descFont.family(),
+                         float(descFont.pointSizeF())) +
+           QLatin1Char('\'');
 }
 
 void frmNote::setDataText(const QString& data)
@@ -1255,12 +1301,12 @@ void frmNote::lblDisplay_MouseDown(int Button, int, float, float)
     MenuShown = vbFalse;
     if (Button != 1) {
         mnuPaste->setEnabled(!isReadOnly());
-        mnuPopup->popup(QCursor::pos());
+        pf::PopupMenu::popup(mnuPopup, QCursor::pos());
         return;
     }
     if (isReadOnly()) {
         QPointer<frmNote> self(this);
-        const bool ok = AskPassword(QStringLiteral("This Jotling is Read-only."));
+        const bool ok = AskPassword(kReadOnlyPrompt);
         if (!self)
             return;
         if (!ok) {
@@ -1353,8 +1399,7 @@ void frmNote::mnuTitle_Click()
         return;
     if (isReadOnly()) {
         QPointer<frmNote> self(this);
-        const QString prompt = QLatin1Char('\'') + lblTitle->text() + QLatin1Char('\'');
-        const bool ok = AskPassword(prompt);
+        const bool ok = AskPassword(unlockPrompt());
         if (!self)
             return;
         if (!ok) {
@@ -1517,7 +1562,7 @@ void frmNote::lblPassword_Click()
     StopFlashingIfOn();
     MenuShown = vbFalse;
     QPointer<frmNote> self(this);
-    const bool ok = AskPassword(QLatin1Char('\'') + lblTitle->text() + QLatin1Char('\''));
+    const bool ok = AskPassword(unlockPrompt());
     if (!self)
         return;
     if (!ok) {
@@ -1578,7 +1623,7 @@ void frmNote::imgMenu_MouseUp(int, int, float, float)
     mnuScrolled->setChecked(p.FrmScrolledOn == vbTrue);
     const int y = pf::Twips::toPx(locked ? MenuDropOffset : tw(imgMenu).Top + MenuDropOffset);
     QPointer<frmNote> self(this);
-    QAction* chosen = mnuPopupIco->exec(mapToGlobal(QPoint(0, y)));
+    QAction* chosen = pf::PopupMenu::exec(mnuPopupIco, mapToGlobal(QPoint(0, y)));
     if (self && !chosen)
         MenuShown = vbTrue;
 }
@@ -1588,8 +1633,8 @@ void frmNote::mnuToolBarOn_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
-    // The item's mark was the state shown; the switch goes to the other one.
-    ThisNoteProps->ToolBarOn = toVB(!mnuToolBarOn->isChecked());
+    // The mark is the state shown; the switch goes to the other one.
+    ThisNoteProps->ToolBarOn = toVB(mnuToolBarOn->isChecked());
     ToggleToolBar();
 }
 
@@ -1608,9 +1653,8 @@ void frmNote::mnuCopy_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(ThisNoteProps->Data);
+    pf::Clipboard::clear();
+    pf::Clipboard::setText(ThisNoteProps->Data);
 }
 
 void frmNote::mnuPaste_Click()
@@ -1618,15 +1662,17 @@ void frmNote::mnuPaste_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
-    ThisNoteProps->Data = QGuiApplication::clipboard()->text();
+    ThisNoteProps->Data = pf::Clipboard::text();
     ShowData(ThisNoteProps->Data);
 }
 
 void frmNote::imgExit_MouseDown(int Button, int, float, float)
 {
     LeaveEditMode();
-    if (Button == 1)
-        LoadPicture(imgExit, QStringLiteral("closeactive.gif"));
+    if (Button != 1)
+        return;
+    LoadPicture(imgExit, QStringLiteral("closeactive.gif"));
+    ShortPause();
 }
 
 void frmNote::imgExit_MouseUp(int Button, int, float, float)
@@ -1640,7 +1686,7 @@ void frmNote::imgExit_Click()
     LeaveEditMode();
     if (isReadOnly()) {
         QPointer<frmNote> self(this);
-        const bool ok = AskPassword(QStringLiteral("This Jotling is Read-only."));
+        const bool ok = AskPassword(kReadOnlyPrompt);
         if (!self)
             return;
         if (!ok) {
@@ -1650,7 +1696,7 @@ void frmNote::imgExit_Click()
             return;
         }
     }
-    mnuNoteStack0_Click();
+    ToNoteStackAlias();
 }
 
 void frmNote::imgMinimize_MouseDown(int Button, int, float, float)
@@ -1685,7 +1731,7 @@ void frmNote::imgMinimize_Click()
         return;
     }
     if (isReadOnly()) {
-        const bool ok = AskPassword(QStringLiteral("This Jotling is Read-only."));
+        const bool ok = AskPassword(kReadOnlyPrompt);
         if (!self)
             return;
         if (!ok) {
@@ -1695,6 +1741,435 @@ void frmNote::imgMinimize_Click()
         }
     }
     RemoveNote();
+}
+
+// ---------------------------------------------------------------- toolbar buttons
+
+namespace
+{
+std::function<void()>& pauseHook()
+{
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+void frmNote::ShortPause()
+{
+    if (pauseHook())
+        pauseHook()();
+    else
+        modTimers::Pause(0.2f);
+}
+
+void frmNote::setPauseHook(std::function<void()> hook)
+{
+    pauseHook() = std::move(hook);
+}
+
+bool frmNote::pressPicture(QLabel* button, const QString& pressed)
+{
+    QPointer<frmNote> self(this);
+    LoadPicture(button, pressed);
+    ShortPause();
+    return !self.isNull();
+}
+
+bool frmNote::passReadOnlyGate(const QString& refusal)
+{
+    if (!isReadOnly())
+        return true;
+    QPointer<frmNote> self(this);
+    const bool ok = AskPassword(kReadOnlyPrompt);
+    if (!self)
+        return false;
+    if (!ok) {
+        pf::MsgBox::show(refusal, pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
+        return false;
+    }
+    return true;
+}
+
+void frmNote::imgPassword_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    QPointer<frmNote> self(this);
+    if (Button == 1) {
+        const bool pwdAtStart = props->PwdOn == vbTrue;
+        if (!pressPicture(imgPassword, pwdAtStart ? QStringLiteral("passwordupsmall.gif")
+                                                  : QStringLiteral("passworddownsmall.gif")))
+            return;
+        const bool go =
+            !pwdAtStart || passReadOnlyGate(QStringLiteral("Access to Password functions failed."));
+        if (!self)
+            return;
+        if (go)
+            ShowPwdSettingsDialog();
+        if (!self)
+            return;
+        LoadPicture(imgPassword, props->PwdOn == vbTrue ? QStringLiteral("passworddownsmall.gif")
+                                                        : QStringLiteral("passwordupsmall.gif"));
+    }
+    props->SaveTag = 1;
+}
+
+void frmNote::imgAlarm_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props || Button != 1)
+        return;
+    QPointer<frmNote> self(this);
+    if (!pressPicture(imgAlarm, props->AlarmOn == vbTrue ? QStringLiteral("alarmupsmall.gif")
+                                                         : QStringLiteral("alarmdownsmall.gif")))
+        return;
+    const bool go = passReadOnlyGate(QStringLiteral("Access to Alarm functions failed."));
+    if (!self)
+        return;
+    if (go)
+        ShowAlarmDialog();
+    if (!self)
+        return;
+    LoadPicture(imgAlarm, props->AlarmOn == vbTrue ? QStringLiteral("alarmdownsmall.gif")
+                                                   : QStringLiteral("alarmupsmall.gif"));
+    props->SaveTag = 1;
+}
+
+void frmNote::imgSettings_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props || Button != 1)
+        return;
+    QPointer<frmNote> self(this);
+    if (!pressPicture(imgSettings, QStringLiteral("settingsdownsmall.gif")))
+        return;
+    const bool go = passReadOnlyGate(QStringLiteral("Access to Settings failed."));
+    if (!self)
+        return;
+    if (go)
+        ShowSettingsDialog();
+    if (!self)
+        return;
+    LoadPicture(imgSettings, QStringLiteral("settingsupsmall.gif"));
+    props->SaveTag = 1;
+}
+
+void frmNote::imgSend_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    if (!ThisNoteProps || Button != 1)
+        return;
+    QPointer<frmNote> self(this);
+    if (!pressPicture(imgSend, QStringLiteral("senddownsmall.gif")))
+        return;
+    const bool go = passReadOnlyGate(QStringLiteral("Access to Send functions failed."));
+    if (!self)
+        return;
+    if (go)
+        ShowSendDialog();
+    if (self)
+        LoadPicture(imgSend, QStringLiteral("sendupsmall.gif"));
+}
+
+void frmNote::imgEmail_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    if (!ThisNoteProps || Button != 1)
+        return;
+    QPointer<frmNote> self(this);
+    if (!pressPicture(imgEmail, QStringLiteral("emaildownsmall.gif")))
+        return;
+    const bool go = passReadOnlyGate(QStringLiteral("Access to E-mail functions failed."));
+    if (!self)
+        return;
+    if (go)
+        ShowEmailDialog();
+    if (self)
+        LoadPicture(imgEmail, QStringLiteral("emailupsmall.gif"));
+}
+
+void frmNote::imgHelp_MouseDown(int Button, int, float, float)
+{
+    LeaveEditMode();
+    if (Button != 1)
+        return;
+    QPointer<frmNote> self(this);
+    if (!pressPicture(imgHelp, QStringLiteral("helpdownsmall.gif")))
+        return;
+    modHelp::ShowHelp();
+    if (self)
+        LoadPicture(imgHelp, QStringLiteral("helpupsmall.gif"));
+}
+
+void frmNote::imgPassword_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgAlarm_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgSettings_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgSend_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgEmail_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgHelp_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgMinimize_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgExit_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+void frmNote::imgMenu_MouseMove(int, int, float, float)
+{
+    imgMenu->setCursor(Qt::ArrowCursor);
+}
+void frmNote::lblPassword_MouseMove(int, int, float, float)
+{
+    unsetCursor();
+}
+
+// ---------------------------------------------------------------- menu items
+
+void frmNote::mnuPassword_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    ThisNoteProps->PwdOn = toVB(mnuPassword->isChecked());
+    imgPassword_MouseDown(1, 0, 0, 0);
+}
+
+void frmNote::mnuAlarm_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    ThisNoteProps->AlarmOn = toVB(mnuAlarm->isChecked());
+    imgAlarm_MouseDown(1, 0, 0, 0);
+}
+
+void frmNote::mnuLocked_Click()
+{
+    MenuShown = vbFalse;
+    if (!mnuLocked->isChecked())
+        ShowLockedPanel(true);
+    else
+        lblPassword_Click();
+}
+
+void frmNote::mnuSettings_Click()
+{
+    MenuShown = vbFalse;
+    imgSettings_MouseDown(1, 0, 0, 0);
+}
+
+void frmNote::mnuSend_Click()
+{
+    MenuShown = vbFalse;
+    imgSend_MouseDown(1, 0, 0, 0);
+}
+
+void frmNote::mnuEmail_Click()
+{
+    MenuShown = vbFalse;
+    imgEmail_MouseDown(1, 0, 0, 0);
+}
+
+void frmNote::mnuHelp_Click()
+{
+    MenuShown = vbFalse;
+    imgHelp_MouseDown(1, 0, 0, 0);
+}
+
+void frmNote::mnuDelete_Click()
+{
+    MenuShown = vbFalse;
+    imgMinimize_Click();
+}
+
+// ---------------------------------------------------------------- printing
+
+void frmNote::mnuPrint0_Click()
+{
+    MenuShown = vbFalse;
+    if (!ThisNoteProps)
+        return;
+    const clsNoteProps& p = *ThisNoteProps;
+    pf::Printer& printer = pf::Printer::instance();
+    const QString titleFont = lblTitle->font().family();
+    printer.CurrentX = kPrintMargin;
+    printer.CurrentY = kPrintMargin;
+    printer.FontBold = true;
+    printer.FontItalic = false;
+    printer.FontName = titleFont;
+    printer.FontSize = p.FontSize + 2;
+    printer.Print(lblTitle->text());
+    printer.CurrentX = kPrintMargin;
+    printer.CurrentY += kPrintMargin;
+    printer.FontBold = p.FontBoldOn == vbTrue;
+    printer.FontItalic = p.FontItalicOn == vbTrue;
+    printer.FontName = p.FontName;
+    printer.FontSize = p.FontSize;
+    SpliceStringToPrint();
+    printer.CurrentX = kPrintMargin;
+    printer.CurrentY += kPrintMargin;
+    printer.FontBold = true;
+    printer.FontItalic = false;
+    printer.FontName = titleFont;
+    printer.FontSize = p.FontSize - 2;
+    printer.Print(p.DateCreated);
+    if (!printer.EndDoc())
+        pf::MsgBox::show(QStringLiteral("The Jotling could not be printed."),
+                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
+                         QStringLiteral("Print failed"));
+}
+
+void frmNote::SpliceStringToPrint()
+{
+    if (!ThisNoteProps)
+        return;
+    const clsNoteProps& p = *ThisNoteProps;
+    pf::Printer& printer = pf::Printer::instance();
+    QFont f = lblTest->font();
+    f.setFamily(p.FontName);
+    f.setPointSizeF(saneFontSize(p.FontSize));
+    f.setBold(p.FontBoldOn == vbTrue);
+    f.setItalic(p.FontItalicOn == vbTrue);
+    lblTest->setFont(f);
+
+    const QString& data = p.Data;
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QString line;
+        while (i < n) {
+            const QChar c = data.at(i++);
+            if (c == QLatin1Char('\r'))
+                break;
+            if (c == QLatin1Char('\n'))
+                continue;
+            line += c;
+            // Only a blank can end a long line, so only then is it measured.
+            if ((c == QLatin1Char(' ') || c == QLatin1Char('\t')) &&
+                measureTw(line) > kPrintLineWidth)
+                break;
+        }
+        printer.CurrentX = kPrintMargin;
+        printer.Print(line);
+    }
+
+    f.setBold(false);
+    f.setItalic(false);
+    lblTest->setFont(f);
+}
+
+// ---------------------------------------------------------------- dialog launchers
+
+QString frmNote::captionTitle(double dialogWidth)
+{
+    if (!ThisNoteProps)
+        return QString();
+    const clsNoteProps& p = *ThisNoteProps;
+    if (p.TitleBarTitle.isEmpty())
+        return p.TempTitle;
+    return ShortenString(p.TitleBarTitle, float(dialogWidth / 3), m_fontName, m_fontSize);
+}
+
+void frmNote::ShowSettingsDialog()
+{
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    QPointer<frmNote> self(this);
+    QPointer<frmSettings> f = frmSettings::instance();
+    f->Initialize(*props);
+    f->setWindowTitle(QStringLiteral("Settings for '") +
+                      captionTitle(pf::Twips::fromPx(f->frameGeometry().width())) +
+                      QStringLiteral("' - Razozodi"));
+    pf::Modal::show(f);
+    if (f)
+        f->SettingsResult(*props);
+    frmSettings::unloadInstance();
+    if (self)
+        modForms::ApplyNoteSettings(*props, this);
+}
+
+void frmNote::ShowPwdSettingsDialog()
+{
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    QPointer<frmPwdSettings> f = frmPwdSettings::instance();
+    f->Initialize(*props);
+    f->ShowModal();
+    if (f)
+        f->PwdResult(*props);
+    frmPwdSettings::unloadInstance();
+}
+
+void frmNote::ShowAlarmDialog()
+{
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    QPointer<frmNote> self(this);
+    QPointer<frmAlarmSettings> f = frmAlarmSettings::instance();
+    f->Initialize(*props);
+    pf::Modal::show(f);
+    if (f)
+        f->AlarmResult(*props);
+    frmAlarmSettings::unloadInstance();
+    if (self)
+        modForms::UpdateNoteAlarm(*props, this);
+}
+
+void frmNote::ShowEmailDialog()
+{
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    QPointer<frmNote> self(this);
+    if (modEmail::EmailSettingsMissing() || !self)
+        return;
+    QPointer<frmEmail> f = frmEmail::instance();
+    f->Initialize(*props);
+    f->setWindowTitle(QStringLiteral("E-mail '") +
+                      captionTitle(pf::Twips::fromPx(f->frameGeometry().width())) +
+                      QStringLiteral("' - Razozodi"));
+    pf::Modal::show(f);
+    frmEmail::unloadInstance();
+}
+
+void frmNote::ShowSendDialog()
+{
+    const NotePropsPtr props = ThisNoteProps;
+    if (!props)
+        return;
+    QPointer<frmSend> f = frmSend::instance();
+    f->Initialize(*props);
+    f->setWindowTitle(QStringLiteral("Send '") +
+                      captionTitle(pf::Twips::fromPx(f->frameGeometry().width())) +
+                      QStringLiteral("' - Razozodi"));
+    pf::Modal::show(f);
+    frmSend::unloadInstance();
 }
 
 // ---------------------------------------------------------------- events
@@ -1798,7 +2273,7 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
             if (button == 1 && imgExit->rect().contains(me->position().toPoint()))
                 imgExit_Click();
         } else if (type == QEvent::MouseMove)
-            unsetCursor();
+            imgExit_MouseMove(buttons, shift, X, Y);
         return;
     }
     if (watched == imgMinimize) {
@@ -1809,9 +2284,38 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
             if (button == 1 && imgMinimize->rect().contains(me->position().toPoint()))
                 imgMinimize_Click();
         } else if (type == QEvent::MouseMove)
-            unsetCursor();
+            imgMinimize_MouseMove(buttons, shift, X, Y);
         return;
     }
+    {
+        using Handler = void (frmNote::*)(int, int, float, float);
+        struct ToolButton {
+            QLabel* control;
+            Handler press;
+            Handler move;
+        };
+        const ToolButton tools[] = {
+            {imgPassword, &frmNote::imgPassword_MouseDown, &frmNote::imgPassword_MouseMove},
+            {imgAlarm, &frmNote::imgAlarm_MouseDown, &frmNote::imgAlarm_MouseMove},
+            {imgSettings, &frmNote::imgSettings_MouseDown, &frmNote::imgSettings_MouseMove},
+            {imgSend, &frmNote::imgSend_MouseDown, &frmNote::imgSend_MouseMove},
+            {imgEmail, &frmNote::imgEmail_MouseDown, &frmNote::imgEmail_MouseMove},
+            {imgHelp, &frmNote::imgHelp_MouseDown, &frmNote::imgHelp_MouseMove},
+        };
+        for (const ToolButton& t : tools) {
+            if (watched != t.control)
+                continue;
+            if (type == QEvent::MouseButtonPress)
+                (this->*t.press)(button, shift, X, Y);
+            else if (type == QEvent::MouseMove)
+                (this->*t.move)(buttons, shift, X, Y);
+            return;
+        }
+    }
+    if (watched == imgMenu && type == QEvent::MouseMove)
+        return imgMenu_MouseMove(buttons, shift, X, Y);
+    if (watched == lblPassword && type == QEvent::MouseMove)
+        return lblPassword_MouseMove(buttons, shift, X, Y);
     if ((watched == fraButtons || watched == fraTitleBar) && type == QEvent::MouseButtonRelease &&
         button == 1)
         return watched == fraButtons ? fraButtons_Click() : fraTitleBar_Click();
@@ -1821,7 +2325,7 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
             LoadPicture(imgExit, QStringLiteral("closeup.gif"));
             LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
         } else if (watched == imgDisplay || watched == lblDisplay || watched == lblEdit ||
-                   watched == txtText->viewport() || watched == lblPassword) {
+                   watched == txtText->viewport()) {
             unsetCursor();
         }
     }

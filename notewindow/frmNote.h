@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -129,7 +130,24 @@ public:
     void fraButtons_Click();
     void fraTitleBar_Click();
     void lblPassword_Click();
+    void lblPassword_MouseMove(int Button, int Shift, float X, float Y);
     void imgMenu_MouseUp(int Button, int Shift, float X, float Y);
+    void imgMenu_MouseMove(int Button, int Shift, float X, float Y);
+    // Toolbar buttons; the menu items call them with Button 1.
+    void imgPassword_MouseDown(int Button, int Shift, float X, float Y);
+    void imgAlarm_MouseDown(int Button, int Shift, float X, float Y);
+    void imgSettings_MouseDown(int Button, int Shift, float X, float Y);
+    void imgSend_MouseDown(int Button, int Shift, float X, float Y);
+    void imgEmail_MouseDown(int Button, int Shift, float X, float Y);
+    void imgHelp_MouseDown(int Button, int Shift, float X, float Y);
+    void imgPassword_MouseMove(int Button, int Shift, float X, float Y);
+    void imgAlarm_MouseMove(int Button, int Shift, float X, float Y);
+    void imgSettings_MouseMove(int Button, int Shift, float X, float Y);
+    void imgSend_MouseMove(int Button, int Shift, float X, float Y);
+    void imgEmail_MouseMove(int Button, int Shift, float X, float Y);
+    void imgHelp_MouseMove(int Button, int Shift, float X, float Y);
+    void imgMinimize_MouseMove(int Button, int Shift, float X, float Y);
+    void imgExit_MouseMove(int Button, int Shift, float X, float Y);
     void imgExit_MouseDown(int Button, int Shift, float X, float Y);
     void imgExit_MouseUp(int Button, int Shift, float X, float Y);
     void imgExit_Click();
@@ -144,11 +162,25 @@ public:
     void mnuNoteStack1_Click() { mnuNoteStack0_Click(); }
     void mnuCopy_Click();
     void mnuPaste_Click();
-    void mnuDelete_Click() { imgMinimize_Click(); }
+    void mnuPrint0_Click();
+    void mnuPrint1_Click() { mnuPrint0_Click(); }
+    void SpliceStringToPrint();
+    void mnuPassword_Click();
+    void mnuAlarm_Click();
+    void mnuLocked_Click();
+    void mnuSettings_Click();
+    void mnuSend_Click();
+    void mnuEmail_Click();
+    void mnuHelp_Click();
+    void mnuDelete_Click();
     void ToggleToolBar();
     void EnterEditMode();
     void LeaveEditMode();
     void StopFlashingIfOn();
+    // The picture buttons' press pause: 0.2 s while messages are processed.
+    static void ShortPause();
+    // Tests: runs instead of the wait of ShortPause (empty: the real wait).
+    static void setPauseHook(std::function<void()> hook);
 
     // --- members ---
     qint16 TimerId = 0;
@@ -261,6 +293,18 @@ private:
     void StopFlashing();
     void PlayAlarmSound();
     void RemoveNote();
+    void ToNoteStackAlias() { mnuNoteStack0_Click(); }
+    void ShowSettingsDialog();
+    void ShowPwdSettingsDialog();
+    void ShowAlarmDialog();
+    void ShowEmailDialog();
+    void ShowSendDialog();
+    // The Jotling's title as a dialog of the given width (twips) shows it in its caption.
+    QString captionTitle(double dialogWidth);
+    // Steps shared by the toolbar presses; false when the window went away.
+    bool pressPicture(QLabel* button, const QString& pressed);
+    bool passReadOnlyGate(const QString& refusal);
+    QString unlockPrompt();
     void DragNote(int Button);
     void sizeFromHandle(int hitTest);
     void applyWindowSize();

@@ -2,12 +2,15 @@
 // A note window bound to a Jotling, laid out at a chosen display scale, with
 // the program's folders pointed at temporary ones.
 #include "core/clsNoteProps.h"
+#include "core/clsprogramoptions.h"
 #include "core/modGlobals.h"
 #include "notewindow/frmNote.h"
 #include "notewindow/modForms.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Sound.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
@@ -39,6 +42,15 @@ protected:
         gDataLength = 0;
         gDataNoteCount = 0;
         pf::Sound::setHook([this](const QString& path) { sounds.push_back(path); });
+        // Nobody answers: a modal window closes as by its close box, a popup
+        // menu closes without a choice, and a button's pause takes no time.
+        m_oldModal = pf::Modal::hook();
+        pf::Modal::setHook([](QWidget*) {});
+        m_oldPopup = pf::PopupMenu::hook();
+        pf::PopupMenu::setHook([](QMenu*, const QPoint&) { return nullptr; });
+        frmNote::setPauseHook([] {});
+        m_oldOptions = gProgramOptions;
+        gProgramOptions = std::make_shared<clsprogramoptions>();
     }
 
     void TearDown() override
@@ -51,6 +63,10 @@ protected:
         }
         m_windows.clear();
         pf::Sound::setHook(nullptr);
+        pf::Modal::setHook(m_oldModal);
+        pf::PopupMenu::setHook(m_oldPopup);
+        frmNote::setPauseHook(nullptr);
+        gProgramOptions = m_oldOptions;
         pf::Clock::reset();
         gImagesPath = m_oldImages;
         gDatPath = m_oldDat;
@@ -109,4 +125,7 @@ protected:
 private:
     std::vector<QPointer<frmNote>> m_windows;
     QString m_oldImages, m_oldDat, m_oldBak;
+    pf::Modal::Hook m_oldModal;
+    pf::PopupMenu::Hook m_oldPopup;
+    ProgramOptionsPtr m_oldOptions;
 };

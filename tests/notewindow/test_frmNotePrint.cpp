@@ -1,0 +1,180 @@
+#include "NoteFixture.h"
+
+#include "platform/Clipboard.h"
+#include "platform/Printer.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace
+{
+
+class NotePrint : public NoteFixture
+{
+protected:
+    // The text lines of a printed document: all but the title and the date.
+    static QStringList textLines(const QList<pf::Printer::Line>& doc)
+    {
+        QStringList out;
+        for (qsizetype i = 1; i + 1 < doc.size(); ++i)
+            out << doc[i].text;
+        return out;
+    }
+    static QList<pf::Printer::Line> printOne(frmNote* w)
+    {
+        pf::Printer::Recorder printer;
+        w->mnuPrint0_Click();
+        EXPECT_EQ(printer.documents().size(), 1);
+        return printer.documents().value(0);
+    }
+};
+
+TEST_F(NotePrint, TitleTextAndDateWithTheirFontsAndGaps)
+{
+    auto p = jotling();
+    p->TitleBarTitle = QStringLiteral("Shopping");
+    p->FontName = QStringLiteral("Liberation Serif");
+    p->FontSize = 10;
+    p->FontItalicOn = vbTrue;
+    p->Data = QStringLiteral("milk\r\neggs\r\nbread");
+    frmNote* w = window(p);
+    w->MenuShown = vbTrue;
+    const auto doc = printOne(w);
+    EXPECT_EQ(w->MenuShown, vbFalse);
+    ASSERT_EQ(doc.size(), 5);
+
+    const QString titleFont = w->lblTitle->font().family();
+    EXPECT_EQ(doc[0].text, QStringLiteral("Shopping"));
+    EXPECT_EQ(doc[0].fontName, titleFont);
+    EXPECT_DOUBLE_EQ(doc[0].fontSize, 12);
+    EXPECT_TRUE(doc[0].bold);
+    EXPECT_FALSE(doc[0].italic);
+    EXPECT_DOUBLE_EQ(doc[0].x, 720);
+    EXPECT_DOUBLE_EQ(doc[0].y, 720);
+
+    EXPECT_EQ(textLines(doc), (QStringList{"milk", "eggs", "bread"}));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_DOUBLE_EQ(doc[i].x, 720);
+        EXPECT_EQ(doc[i].fontName, QStringLiteral("Liberation Serif"));
+        EXPECT_DOUBLE_EQ(doc[i].fontSize, 10);
+        EXPECT_FALSE(doc[i].bold);
+        EXPECT_TRUE(doc[i].italic);
+        EXPECT_GT(doc[i].y, doc[i - 1].y);
+    }
+    // A gap of 720 twips after the title's line and after the text.
+    pf::Printer& pr = pf::Printer::instance();
+    pr.FontName = titleFont;
+    pr.FontSize = 12;
+    pr.FontBold = true;
+    pr.FontItalic = false;
+    EXPECT_NEAR(doc[1].y - doc[0].y, pr.TextHeight() + 720, 1e-6);
+    EXPECT_GT(doc[4].y - doc[3].y, 720);
+
+    EXPECT_EQ(doc[4].text, p->DateCreated);
+    EXPECT_DOUBLE_EQ(doc[4].fontSize, 8);
+    EXPECT_TRUE(doc[4].bold);
+    EXPECT_EQ(doc[4].fontName, titleFont);
+    EXPECT_TRUE(pr.pending().isEmpty());
+}
+
+TEST_F(NotePrint, LineEndsOfTheText)
+{
+    struct Case {
+        const char* data;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\r\nb\r\nc\r\n", {"a", "b", "c", ""}},
+        {"one\ntwo", {"onetwo"}},
+        {"\r\n", {"", ""}},
+        {"x\r\rY", {"x", "", "Y"}},
+    };
+    auto p = jotling();
+    frmNote* w = window(p);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        p->Data = QString::fromLatin1(c.data);
+        EXPECT_EQ(textLines(printOne(w)), c.lines);
+    }
+    // The title shown for an untitled Jotling is its number.
+    p->Data = QString::fromUtf8("5 \u20ac");
+    const auto doc = printOne(w);
+    EXPECT_EQ(doc[0].text, w->lblTitle->text());
+    EXPECT_EQ(textLines(doc), QStringList{QString::fromUtf8("5 \u20ac")});
+}
+
+TEST_F(NotePrint, LongParagraphBreaksAtTheFirstBlankPastTheWidth)
+{
+    auto p = jotling();
+    p->FontName = QStringLiteral("Liberation Sans");
+    p->FontSize = 10;
+    p->FontBoldOn = vbTrue;
+    QString para;
+    for (int i = 0; i < 60; ++i)
+        para += QStringLiteral("word%1 ").arg(i);
+    para += QString(300, QLatin1Char('L')); // a word longer than a line stays whole
+    p->Data = para;
+    frmNote* w = window(p);
+    const QStringList lines = textLines(printOne(w));
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), para);
+    EXPECT_FALSE(w->lblTest->font().bold()); // switched off again
+
+    QFont f = w->lblTest->font();
+    f.setBold(true);
+    const QFontMetricsF fm(f, w->lblTest);
+    auto width = [&](const QString& s) { return fm.horizontalAdvance(s) * pf::Twips::perPixel(); };
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' ')));
+        EXPECT_GT(width(lines[i]), 8600);
+        // Cut at the blank before: still narrow enough, so this was the first chance.
+        const QString shorter = lines[i].left(lines[i].lastIndexOf(QLatin1Char(' '), -2) + 1);
+        EXPECT_LE(width(shorter), 8600);
+    }
+    EXPECT_TRUE(lines.last().endsWith(QString(300, QLatin1Char('L'))));
+}
+
+TEST_F(NotePrint, AVeryLongTextPrintsWithoutStalling)
+{
+    auto p = jotling();
+    p->Data = QString(200000, QLatin1Char('x')) + QString(20000, QLatin1Char(' '));
+    frmNote* w = window(p);
+    const QStringList lines = textLines(printOne(w));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.join(QString()), p->Data);
+}
+
+TEST_F(NotePrint, AFailedPrintIsReported)
+{
+    frmNote* w = window(jotling());
+    pf::Printer::Recorder failing(false);
+    pf::MsgBox::Recorder boxes;
+    w->mnuPrint1_Click();
+    EXPECT_EQ(failing.documents().size(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Print failed"));
+}
+
+TEST_F(NotePrint, CopyAndPasteWholeTextThroughTheClipboard)
+{
+    auto p = jotling();
+    p->Data = QStringLiteral("A & B\r\nline two");
+    frmNote* w = window(p);
+    p->SaveTag = 0;
+    w->mnuCopy_Click();
+    EXPECT_EQ(pf::Clipboard::text(), p->Data);
+    w->mnuPaste_Click();
+    EXPECT_EQ(p->Data, QStringLiteral("A & B\r\nline two"));
+    EXPECT_EQ(w->lblDisplay->text(), QStringLiteral("A & B\nline two"));
+
+    pf::Clipboard::clear();
+    w->mnuPaste_Click();
+    EXPECT_TRUE(p->Data.isEmpty());
+    EXPECT_TRUE(w->txtText->toPlainText().isEmpty());
+    EXPECT_EQ(p->SaveTag, 0); // pasting alone does not mark
+}
+
+} // namespace
