@@ -281,10 +281,9 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
         restore();
         if (indexOfNote(p) < 0)
             return;
-    } else if (!stateful) {
-        return;
     }
-    p->SaveTag = 1;
+    if (stateful)
+        p->SaveTag = 1;
 }
 
 void frmNoteStack::imgHelp_MouseDown(int button)
