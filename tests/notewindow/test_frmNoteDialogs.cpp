@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace
@@ -268,6 +269,29 @@ TEST_F(NoteDialogs, LockedPanelUnlocksOnlyWithThePassword)
     EXPECT_TRUE(w->imgExit->isVisible());
     EXPECT_FALSE(w->fraButtons->isVisible()); // its toolbar is off
     EXPECT_EQ(boxes.count(), 2);
+}
+
+TEST_F(NoteDialogs, RenamingAReadOnlyJotlingAsksWithItsTitle)
+{
+    auto p = jotling();
+    p->PwdOn = vbTrue;
+    p->PwdReadonlyOn = vbTrue;
+    p->Pwd = modPassword::MakeVerifier(QStringLiteral("pw"));
+    p->TitleBarTitle = QStringLiteral("Diary");
+    frmNote* w = window(p);
+    ModalScript person;
+    person.password = QStringLiteral("PW");
+    pf::MsgBox::Recorder boxes;
+    w->SetFocusToTitleBar();
+    EXPECT_EQ(person.prompts, QStringList{QStringLiteral("'Diary'")});
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Invalid password.  Access to note failed."));
+    EXPECT_FALSE(w->txtTitle->isVisible());
+
+    person.password = QStringLiteral("pw");
+    w->mnuTitle_Click();
+    EXPECT_TRUE(w->txtTitle->isVisible());
+    EXPECT_EQ(boxes.count(), 1);
 }
 
 TEST_F(NoteDialogs, WindowClosedWhileItsDialogIsOpen)
