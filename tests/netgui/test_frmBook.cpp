@@ -11,8 +11,11 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -488,6 +491,39 @@ TEST_F(BookEditor, LayoutFollowsTheWindowSize)
     b->cmdAdd_Click();
     b->cmdAdd_Click();
     EXPECT_EQ(b->txtAddress[1]->geometry(), b->txtAddress[0]->geometry());
+}
+
+TEST_F(BookEditor, GripSizesTheWindowWithoutAWindowManager)
+{
+    frmBook* b = frmBook::instance();
+    b->show();
+    const QSize before = b->size();
+    const QPoint start = b->imgResize->mapToGlobal(QPoint(2, 2));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b->imgResize, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(42, 32), QPointF(start + QPoint(40, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b->imgResize, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(42, 32),
+                        QPointF(start + QPoint(40, 30)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(b->imgResize, &release);
+    EXPECT_EQ(b->size(), before + QSize(40, 30));
+    EXPECT_EQ(b->imgResize->cursor().shape(), Qt::SizeFDiagCursor);
+    // The grip went along with the corner.
+    EXPECT_EQ(b->imgResize->geometry().left(),
+              pf::Twips::toPx(pf::Twips::fromPx(b->width()) - 148));
+}
+
+TEST_F(BookEditor, NodesShowTheirPictureAndAnotherWhileSelected)
+{
+    frmBook* b = open(true, "alias a a@x.org\r\n");
+    const QIcon icon = b->treAddress->topLevelItem(0)->icon(0);
+    const QImage normal = icon.pixmap(16, QIcon::Normal).toImage();
+    const QImage selected = icon.pixmap(16, QIcon::Selected).toImage();
+    ASSERT_FALSE(normal.isNull());
+    EXPECT_NE(normal, selected);
 }
 
 TEST_F(BookEditor, ScaledDisplayScalesControlsAndFonts)
