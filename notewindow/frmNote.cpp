@@ -1660,10 +1660,13 @@ void frmNote::mnuCopy_Click()
 void frmNote::mnuPaste_Click()
 {
     MenuShown = vbFalse;
-    if (!ThisNoteProps)
+    // The item is disabled on a read-only Jotling; the handler refuses as well.
+    if (!ThisNoteProps || isReadOnly())
         return;
     ThisNoteProps->Data = pf::Clipboard::text();
     ShowData(ThisNoteProps->Data);
+    // A pasted text is kept by the next save even if nothing else marks the Jotling.
+    ThisNoteProps->SaveTag = 1;
 }
 
 void frmNote::imgExit_MouseDown(int Button, int, float, float)

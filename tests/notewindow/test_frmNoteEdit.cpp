@@ -274,7 +274,7 @@ TEST_F(NoteEdit, CopyAndPaste)
     w->mnuPaste_Click();
     EXPECT_EQ(p->Data, QString());
     EXPECT_EQ(w->txtText->toPlainText(), QString());
-    EXPECT_EQ(p->SaveTag, 0);
+    EXPECT_EQ(p->SaveTag, 1); // the replaced text reaches the next save
 }
 
 } // namespace

@@ -174,7 +174,15 @@ TEST_F(NotePrint, CopyAndPasteWholeTextThroughTheClipboard)
     w->mnuPaste_Click();
     EXPECT_TRUE(p->Data.isEmpty());
     EXPECT_TRUE(w->txtText->toPlainText().isEmpty());
-    EXPECT_EQ(p->SaveTag, 0); // pasting alone does not mark
+    // Marked, so a save before any deactivation (Exit from the menu) keeps it.
+    EXPECT_EQ(p->SaveTag, 1);
+
+    // A read-only Jotling keeps its text even if the handler is reached.
+    pf::Clipboard::setText(QStringLiteral("over"));
+    p->PwdOn = vbTrue;
+    p->PwdReadonlyOn = vbTrue;
+    w->mnuPaste_Click();
+    EXPECT_TRUE(p->Data.isEmpty());
 }
 
 } // namespace
