@@ -403,8 +403,9 @@ void frmNoteStack::mnuPrint0_Click()
     printer.FontItalic = false;
     printer.Print(p->DateCreated);
     if (!printer.EndDoc())
-        pf::MsgBox::show(QStringLiteral("The jotling could not be printed."),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("Print"));
+        pf::MsgBox::show(QStringLiteral("The Jotling could not be printed."),
+                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
+                         QStringLiteral("Print failed"));
 }
 
 void frmNoteStack::PrintNoteText(const NotePropsPtr& p)

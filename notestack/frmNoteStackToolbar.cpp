@@ -178,12 +178,12 @@ void frmNoteStack::showButtonState()
 
 void frmNoteStack::toolbarPress(ToolButton which, int button)
 {
-    struct Spec {
+    struct Button {
         QLabel* img;
         const char* name;
         const char* failure;
     };
-    const Spec spec = [&]() -> Spec {
+    const Button btn = [&]() -> Button {
         switch (which) {
         case ToolButton::Alarm:
             return {imgAlarm, "alarm", "Access to Alarm functions failed."};
@@ -198,7 +198,7 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
         }
         return {imgEmail, "email", "Access to E-mail functions failed."};
     }();
-    const QString name = QString::fromLatin1(spec.name);
+    const QString name = QString::fromLatin1(btn.name);
     const QString down = name + QStringLiteral("down.gif");
     const QString up = name + QStringLiteral("up.gif");
     const bool stateful = which == ToolButton::Alarm || which == ToolButton::Password;
@@ -207,10 +207,10 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
     if (StackEmpty) {
         if (button != Qt::LeftButton)
             return;
-        showPicture(spec.img, down);
+        showPicture(btn.img, down);
         ShortPause();
         if (self)
-            showPicture(spec.img, up);
+            showPicture(btn.img, up);
         return;
     }
     ClearMenuShown();
@@ -228,7 +228,7 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
                                : which == ToolButton::Password ? p->PwdOn == vbTrue
                                                                : false;
         // The Alarm and Password buttons show the opposite of their state while pressed.
-        showPicture(spec.img, stateful && featureOn ? up : down);
+        showPicture(btn.img, stateful && featureOn ? up : down);
         ShortPause();
         if (!self)
             return;
@@ -236,7 +236,7 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
             if (stateful)
                 showButtonState();
             else
-                showPicture(spec.img, up);
+                showPicture(btn.img, up);
         };
         if (indexOfNote(p) < 0) {
             restore();
@@ -252,7 +252,7 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
                 return;
             }
             if (!pass)
-                pf::MsgBox::show(QString::fromLatin1(spec.failure), pf::MsgBox::OKOnly,
+                pf::MsgBox::show(QString::fromLatin1(btn.failure), pf::MsgBox::OKOnly,
                                  QStringLiteral("Access failed"));
             if (!self)
                 return;

@@ -453,7 +453,8 @@ TEST_F(StackPrint, AFailedPrintIsReported)
     st->mnuPrint1_Click();
     EXPECT_EQ(printer.documents().size(), 1);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.shown()[0].prompt, "The jotling could not be printed.");
+    EXPECT_EQ(boxes.shown()[0].prompt, "The Jotling could not be printed.");
+    EXPECT_EQ(boxes.shown()[0].title, "Print failed");
 }
 
 // --- the clipboard ---
