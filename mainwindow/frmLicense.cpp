@@ -78,6 +78,8 @@ frmLicense::frmLicense()
     tf.setBold(true);
     lblTitle->setFont(tf);
     lblTitle->setGeometry(place(120, 120, 3732, 372));
+    // Measured in another font: a wider title grows rather than being cut.
+    lblTitle->resize(qMax(lblTitle->width(), lblTitle->sizeHint().width()), lblTitle->height());
 
     rtfLicense = new QPlainTextEdit(this);
     rtfLicense->setObjectName(QStringLiteral("rtfLicense"));

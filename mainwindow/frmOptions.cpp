@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -380,12 +381,44 @@ void frmOptions::Form_Load()
     mOKPressed = false;
     modForms::SetDesign(this, 0, 0, kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
     modForms::ScaleForm(this);
+    fitCaptions();
     setFixedSize(size());
     mPageTop = float(kPageTop * gScaleFactor);
     mPageLeft = float(kPageLeft * gScaleFactor);
     selectTab(1);
     TabOptions->setFocusPolicy(Qt::NoFocus);
     pf::ScreenCentre::place(this);
+}
+
+void frmOptions::fitCaptions()
+{
+    // The designed widths were measured in another font: a caption that is
+    // wider here grows rather than being cut, and its focus shape with it.
+    const QLabel* values[] = {lblTest, lblFontName, lblFontSize, lblFontStyle};
+    for (QLabel* lbl : findChildren<QLabel*>()) {
+        if (std::find(std::begin(values), std::end(values), lbl) != std::end(values))
+            continue;
+        const int needed = lbl->sizeHint().width();
+        if (needed > lbl->width())
+            lbl->resize(needed, lbl->height());
+    }
+    const std::pair<QLabel*, QFrame*> shapes[] = {
+        {lblOnTop, shaOnTop},     {lblToolbar, shaToolBar},     {lblTitle, shaTitle},
+        {lblBackPic, shaBackPic}, {lblSoundFile, shaSoundFile}, {lblFlash, shaFlash},
+        {lblPwd1, shaPwd1},       {lblPwd2, shaPwd2},
+    };
+    for (const auto& [lbl, sha] : shapes)
+        if (lbl->width() > sha->width())
+            sha->resize(lbl->width(), sha->height());
+    // Four tabs side by side, never scrolled: a smaller tab font where needed.
+    QTabBar* bar = TabOptions->tabBar();
+    bar->setUsesScrollButtons(false);
+    const auto tabsWidth = [bar] { return bar->sizeHint().width(); };
+    QFont tabFont = bar->font();
+    while (tabsWidth() > TabOptions->width() - 4 && tabFont.pointSizeF() > 6) {
+        tabFont.setPointSizeF(tabFont.pointSizeF() - 0.5);
+        bar->setFont(tabFont);
+    }
 }
 
 void frmOptions::Form_Unload()

@@ -180,6 +180,7 @@ private:
 
     void build();
     void Form_Load();
+    void fitCaptions();
     QWidget* firstControlOfPage(int page) const;
     QString ShortenString(const QString& text, float maxWidth, const QString& fontName,
                           float fontSize);

@@ -125,6 +125,7 @@ TEST_F(AboutTest, LicenceKeepsItsDesignSizeAndShowsThePlainText)
     EXPECT_EQ(l->windowTitle(), "Razozodi License Agreement");
     EXPECT_EQ(l->lblTitle->text(), "Razozodi License Agreement");
     EXPECT_TRUE(l->lblTitle->font().bold());
+    EXPECT_GE(l->lblTitle->width(), l->lblTitle->sizeHint().width()); // never cut
     EXPECT_EQ(l->size(), QSize(pf::Twips::toPx(5052), pf::Twips::toPx(3276)));
     EXPECT_EQ(l->rtfLicense->geometry(), QRect(pf::Twips::toPx(120), pf::Twips::toPx(480),
                                                pf::Twips::toPx(4812), pf::Twips::toPx(2172)));

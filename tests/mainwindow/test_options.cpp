@@ -52,6 +52,9 @@ TEST_F(OptionsTest, LoadsHiddenOnGeneralWithItsDesignScaled)
     const QStringList tabs = {"General", "Appearance", "Alarm/Password", "Networking"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(d->TabOptions->tabText(i), tabs[i]);
+    // All four tabs show side by side within the strip.
+    EXPECT_FALSE(d->TabOptions->tabBar()->usesScrollButtons());
+    EXPECT_LE(d->TabOptions->tabBar()->sizeHint().width(), d->TabOptions->width());
     EXPECT_EQ(d->selectedTab(), 1);
     EXPECT_EQ(visiblePage(d), 0);
     EXPECT_EQ(d->fraOptions[0]->pos(),
@@ -84,14 +87,12 @@ TEST_F(OptionsTest, ControlsLieWhereDesignedInTheirFrames)
         {d->txtName, d->fraPersonal, design(680, 240, 3290, 288)},
         {d->txtOrg, d->fraPersonal, design(1150, 960, 2830, 288)},
         {d->chkOnTop, d->fraMisc, design(120, 260, 132, 192)},
-        {d->shaTitle, d->fraMisc, design(360, 936, 1950, 204)},
         {d->txtSizeWidth, d->fraMisc, design(2328, 1440, 400, 288)},
         {d->cmdFont, d->fraFont, design(240, 948, 3500, 372)},
         {d->cmdBackColor, d->fraColors, design(1560, 600, 252, 252)},
         {d->cmdPicFile, d->fraColors, design(480, 1188, 3500, 372)},
         {d->cmdSoundFile, d->fraAlarmIn, design(720, 744, 3240, 372)},
         {d->fraPasswordIn, d->fraOptions[2], design(0, 1680, 4092, 1452)},
-        {d->shaPwd2, d->fraPasswordIn, design(360, 625, 775, 200)},
         {d->txtListeningPort, d->fraSend, design(1225, 240, 500, 288)},
         {d->cmdSendBook, d->fraSend, design(1080, 628, 2892, 372)},
     };
@@ -99,6 +100,24 @@ TEST_F(OptionsTest, ControlsLieWhereDesignedInTheirFrames)
         SCOPED_TRACE(c.control->objectName().toStdString());
         EXPECT_EQ(c.control->parentWidget(), c.parent);
         EXPECT_EQ(c.control->geometry(), c.rect);
+    }
+    // A focus shape lies on its label and covers it; a caption wider in this
+    // font than designed grows with its shape, never narrower than designed.
+    const struct {
+        QFrame* sha;
+        QLabel* lbl;
+        QRect rect;
+    } shapes[] = {{d->shaTitle, d->lblTitle, design(360, 936, 1950, 204)},
+                  {d->shaPwd2, d->lblPwd2, design(360, 625, 775, 200)},
+                  {d->shaOnTop, d->lblOnTop, design(360, 260, 1010, 200)}};
+    for (const auto& c : shapes) {
+        SCOPED_TRACE(c.sha->objectName().toStdString());
+        EXPECT_EQ(c.sha->parentWidget(), c.lbl->parentWidget());
+        EXPECT_EQ(c.sha->geometry().topLeft(), c.rect.topLeft());
+        EXPECT_EQ(c.sha->height(), c.rect.height());
+        EXPECT_GE(c.sha->width(), c.rect.width());
+        EXPECT_GE(c.sha->width(), c.lbl->width());
+        EXPECT_GE(c.lbl->width(), c.lbl->sizeHint().width());
     }
     EXPECT_EQ(d->fraOptions[1]->size(), design(0, 0, 4164, 3300).size());
     EXPECT_EQ(d->fraOptions[3]->size(), design(0, 0, 4164, 3330).size());
