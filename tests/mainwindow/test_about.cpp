@@ -267,3 +267,29 @@ TEST_F(MenuTest, OptionsCommandAppliesTheDialogOnlyAfterOk)
     }
     EXPECT_EQ(ends, 0);
 }
+
+TEST_F(MenuTest, AskingForAnOpenWindowAgainOnlyBringsItForward)
+{
+    modInit::SetProgramDefaults();
+    modCopyObject::CopyOptions(*gDefaultProgramOptions, *gProgramOptions);
+    frmMenu* m = load();
+    int shows = 0;
+    pf::Modal::ScopedHook hook([&](QWidget* w) {
+        ++shows;
+        if (auto* d = qobject_cast<frmOptions*>(w)) {
+            d->txtName->setText(QStringLiteral("typed"));
+            m->mnuOptions_Click(); // from the notification-area menu meanwhile
+            EXPECT_EQ(frmOptions::ifLoaded(), d);
+            EXPECT_EQ(d->txtName->text(), "typed"); // not filled again
+        } else {
+            m->mnuAbout_Click();
+            EXPECT_EQ(frmAbout::ifLoaded(), w);
+        }
+    });
+    m->mnuOptions_Click();
+    m->mnuAbout_Click();
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(frmOptions::ifLoaded(), nullptr);
+    EXPECT_EQ(frmAbout::ifLoaded(), nullptr);
+    EXPECT_TRUE(gProgramOptions->NameName.isEmpty());
+}

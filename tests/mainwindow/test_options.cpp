@@ -463,3 +463,41 @@ TEST_F(OptionsTest, EveryOpeningStartsAfresh)
     EXPECT_EQ(d->txtName->text(), "");
     EXPECT_FALSE(d->okPressed());
 }
+
+TEST_F(OptionsTest, TabKeyFollowsTheDesignedOrderAndSkipsHiddenPages)
+{
+    frmOptions* d = load();
+    runShown(d, [&](frmOptions* dlg) {
+        const QList<QWidget*> general = {dlg->txtNameTitle, dlg->txtOrg,   dlg->chkOnTop,
+                                         dlg->chkToolbar,   dlg->chkTitle, dlg->txtSizeHeight,
+                                         dlg->txtSizeWidth, dlg->cmdOK,    dlg->cmdCancel,
+                                         dlg->cmdDefaults,  dlg->txtName};
+        for (QWidget* expected : general) {
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(dlg->focusWidget(), expected) << expected->objectName().toStdString();
+        }
+        dlg->selectTab(3);
+        const QList<QWidget*> alarm = {dlg->cmdSoundFile, dlg->chkFlash, dlg->chkPwd1, dlg->chkPwd2,
+                                       dlg->cmdOK};
+        for (QWidget* expected : alarm) {
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(dlg->focusWidget(), expected) << expected->objectName().toStdString();
+        }
+    });
+}
+
+TEST_F(OptionsTest, AMouseClickOnAnOptionLabelFocusesAndTogglesItsBox)
+{
+    frmOptions* d = load();
+    runShown(d, [&](frmOptions* dlg) {
+        dlg->selectTab(3);
+        ASSERT_EQ(dlg->workingCopy().FlashOn, vbTrue);
+        QTest::mouseClick(dlg->lblFlash, Qt::LeftButton);
+        EXPECT_EQ(frmOptions::checkValue(dlg->chkFlash), 0);
+        EXPECT_EQ(dlg->workingCopy().FlashOn, vbFalse);
+        EXPECT_EQ(dlg->focusWidget(), dlg->chkFlash);
+        EXPECT_TRUE(dlg->shaFlash->isVisible());
+        QTest::mouseClick(dlg->lblFlash, Qt::RightButton); // only the left button clicks
+        EXPECT_EQ(dlg->workingCopy().FlashOn, vbFalse);
+    });
+}
