@@ -352,18 +352,54 @@ float frmMenu::Height() const
 
 void frmMenu::setWidth(float twips)
 {
-    const int frame = frameGeometry().width() - width();
-    resize(qMax(1, pf::Twips::toPx(twips) - frame), height());
+    m_wantedOuter.setWidth(pf::Twips::toPx(twips));
+    applyWantedOuterSize();
     if (!isVisible())
         Form_Resize(); // a hidden window gets its resize event only when shown
 }
 
 void frmMenu::setHeight(float twips)
 {
-    const int frame = frameGeometry().height() - height();
-    resize(width(), qMax(1, pf::Twips::toPx(twips) - frame));
+    m_wantedOuter.setHeight(pf::Twips::toPx(twips));
+    applyWantedOuterSize();
     if (!isVisible())
         Form_Resize();
+}
+
+void frmMenu::applyWantedOuterSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    const int w = m_wantedOuter.width() >= 0 ? m_wantedOuter.width() - frame.width() : width();
+    const int h = m_wantedOuter.height() >= 0 ? m_wantedOuter.height() - frame.height() : height();
+    m_wantedFrame = frame;
+    resize(qMax(1, w), qMax(1, h));
+    // Once shown with its frame the size is right; later sizes are the user's.
+    if (isVisible() && !frame.isNull())
+        m_wantedOuter = QSize(-1, -1);
+}
+
+void frmMenu::frameMayHaveChanged()
+{
+    if (!isVisible() || (m_wantedOuter.width() < 0 && m_wantedOuter.height() < 0))
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame != m_wantedFrame)
+        applyWantedOuterSize();
+}
+
+void frmMenu::showEvent(QShowEvent* event)
+{
+    pf::Form::showEvent(event);
+    // A size asked for while hidden was measured without the frame.
+    frameMayHaveChanged();
+}
+
+void frmMenu::moveEvent(QMoveEvent* event)
+{
+    pf::Form::moveEvent(event);
+    frameMayHaveChanged(); // the window manager's frame arrives after the window is mapped
 }
 
 frmMenu::TwipsRect frmMenu::twipsOf(const QWidget* control) const
@@ -544,6 +580,7 @@ void frmMenu::imgResize_MouseDown(int button, int, float, float)
     if (button != 1)
         return;
     m_gripDrag = false;
+    m_wantedOuter = QSize(-1, -1); // from now on the user sizes the window
     if (pf::WindowSystem::startSystemResize(this, Qt::BottomEdge | Qt::RightEdge))
         return;
     // No window manager to size the window: follow the mouse ourselves.

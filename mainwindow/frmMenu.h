@@ -160,6 +160,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Unload() override;
@@ -180,6 +182,8 @@ private:
     void bringToFront();
     void applyLayout();
     void runExitSequence();
+    void applyWantedOuterSize();
+    void frameMayHaveChanged();
 
     void NewNote();
     void ViewNoteStack();
@@ -201,4 +205,8 @@ private:
     bool m_gripDrag = false;
     QPoint m_gripStart;
     QSize m_gripStartSize;
+    // The outer size start-up asked for, in pixels (-1: none), kept until the
+    // window has been shown with its frame; and the frame it was applied with.
+    QSize m_wantedOuter{-1, -1};
+    QSize m_wantedFrame;
 };

@@ -257,6 +257,40 @@ INSTANTIATE_TEST_SUITE_P(
                    3540 - 148}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Start-up sizes the window while it is hidden and has no frame yet: once shown
+// with its frame, its outer size is still the one asked for, and the layout
+// follows that size.
+TEST_F(MenuTest, KeepsTheOuterSizeSetWhileHiddenOnceShown)
+{
+    frmMenu* m = load(1.25f);
+    m->setWidth(4440 * 1.25f);
+    m->setHeight(3540 * 1.25f);
+    m->show();
+    const int frameW = m->frameGeometry().width() - m->width();
+    const int frameH = m->frameGeometry().height() - m->height();
+    EXPECT_FLOAT_EQ(m->Width(), 5550);
+    EXPECT_FLOAT_EQ(m->Height(), 4425);
+    EXPECT_EQ(m->width(), pf::Twips::toPx(5550) - frameW);
+    EXPECT_EQ(m->height(), pf::Twips::toPx(4425) - frameH);
+    EXPECT_NEAR(m->ExtraColumnGap, (5550 - 4430 * 1.25f) / 2, 0.01);
+    EXPECT_NEAR(m->ExtraRowGap, (4425 - 3360 * 1.25f) / 3, 0.01);
+    // The grip keeps its designed distance from the client area's corner.
+    EXPECT_NEAR(m->twipsOf(m->imgResize).left, pf::Twips::fromPx(m->width()) - 132 * 1.25f, 0.01);
+    EXPECT_NEAR(m->twipsOf(m->imgResize).top, pf::Twips::fromPx(m->height()) - 148 * 1.25f, 0.01);
+
+    // A size set while shown is the outer size at once.
+    m->setWidth(6000);
+    m->setHeight(4500);
+    EXPECT_FLOAT_EQ(m->Width(), 6000);
+    EXPECT_FLOAT_EQ(m->Height(), 4500);
+
+    // Hidden and shown again, the window keeps the size it had.
+    m->hide();
+    m->show();
+    EXPECT_FLOAT_EQ(m->Width(), 6000);
+    EXPECT_FLOAT_EQ(m->Height(), 4500);
+}
+
 TEST_F(MenuTest, MaximisingLaysOutAndAddsNoIcon)
 {
     frmMenu* m = load();
