@@ -43,7 +43,8 @@ void GetBoolean(VBBool& value, qint32& pos, const QByteArray& buffer, qint32 end
 void GetInteger(qint16& value, qint32& pos, const QByteArray& buffer, qint32 end = -1);
 void GetLong(qint32& value, qint32& pos, const QByteArray& buffer, qint32 end = -1);
 void GetSingle(float& value, qint32& pos, const QByteArray& buffer, qint32 end = -1);
-// A negative or odd count, or one that runs past the end, is a ReadError.
+// A negative count, or one that runs past the end, is a ReadError; an odd
+// count gives n / 2 characters rounded half to even (never written by a Put).
 void GetString(QString& value, qint32& pos, const QByteArray& buffer, qint32 end = -1);
 
 // The 35 stored fields of a Jotling from position 0 of an emptied buffer;
@@ -63,13 +64,13 @@ NotePropsPtr ReadNoteRecord(const QByteArray& image, qint32 position, qint32 len
 void WriteSendRecord(const clsNoteProps& props, QByteArray& buffer, qint32& pos);
 
 // True when a whole send record lies between `pos` and `end` (-1: the end of
-// the buffer), every count even and not negative.
+// the buffer), every count not negative.
 bool SendRecordFits(const QByteArray& buffer, qint32 pos, qint32 end = -1);
 
 // Makes the received Jotling from the send record at `pos` of the message (read
 // no further than `end`, -1: the end of the buffer): a new desktop Jotling over
-// a copy of the template, the sender named after its creation date, its alarm
-// due now. Throws ReadError, making nothing, when the record is cut short.
+// a copy of the template, the sender (name and host, blanks trimmed) named
+// after its creation date, its alarm due now. Throws ReadError, making nothing, when the record is cut short.
 // Returns whether the note factory made it (false at its limit).
 bool ReadReceivedNote(const QByteArray& buffer, qint32& pos, const QString& hostText,
                       const QString& senderName, qint32 end = -1);

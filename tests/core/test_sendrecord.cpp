@@ -162,6 +162,8 @@ TEST_F(SendRecord, TheSenderIsNamedAfterTheCreationDate)
          QStringLiteral("17.12.2026 (Ann)")},
         {"neither", QString(), QString(), QStringLiteral("17.12.2026")},
         {"blanks only", QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("17.12.2026")},
+        {"only blanks are trimmed", QStringLiteral(" \thost "), QStringLiteral("Ann\t"),
+         QStringLiteral("17.12.2026 (Ann\t, \thost)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
