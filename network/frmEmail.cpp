@@ -45,6 +45,16 @@ int px(double twips)
 {
     return pf::Twips::toPx(twips);
 }
+// Blanks are spaces only: a TAB in the To box is part of an entry.
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
 } // namespace
 
 frmEmail* frmEmail::instance()
@@ -269,7 +279,7 @@ void frmEmail::cmdSend_Click()
                          pf::MsgBox::Critical, QStringLiteral("Connection failure"));
         return;
     }
-    ToText = comTo->currentText().trimmed();
+    ToText = trimBlanks(comTo->currentText());
     if (ToText.isEmpty()) {
         pf::MsgBox::show(QStringLiteral("Please enter a valid e-mail address"),
                          pf::MsgBox::Critical, QStringLiteral("E-mail address error"));

@@ -28,6 +28,14 @@ constexpr double kDesignWidth = 4932, kDesignHeight = 3168;
 constexpr double kFrameHeight = 1212;
 constexpr double kFontPoints = 8;
 const QString kViewBook = QStringLiteral("* View send book *");
+// Blanks are spaces only: a TAB in the To box is part of an entry.
+bool isBlank(const QString& s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
 } // namespace
 
 frmSend* frmSend::instance()
@@ -151,7 +159,7 @@ void frmSend::cmdSend_Click()
     if (m_send->Sending)
         return;
     ToText = comTo->currentText();
-    if (ToText.trimmed().isEmpty()) {
+    if (isBlank(ToText)) {
         pf::MsgBox::show(QStringLiteral("Please enter a remote host address"), pf::MsgBox::Critical,
                          QStringLiteral("No Remote Host Specified"));
         return;

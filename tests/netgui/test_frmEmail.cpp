@@ -216,6 +216,11 @@ TEST_F(EmailWindow, RefusedSendsChangeNothing)
          "There has been an error retreiving your e-mail address(es).\nPlease be sure "
          "your alias (nickname) definitions are correct. ",
          "E-mail Address Resolution Error"},
+        // only spaces are blanks: a TAB is an alias that no row defines
+        {" \t ",
+         "There has been an error retreiving your e-mail address(es).\nPlease be sure "
+         "your alias (nickname) definitions are correct. ",
+         "E-mail Address Resolution Error"},
     };
     frmEmail* w = open();
     const QByteArray before = readFile(gMiscSetPath);

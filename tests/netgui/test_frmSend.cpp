@@ -133,18 +133,37 @@ TEST_F(SendWindow, LoadsTheSendLineOfTheRecentList)
     EXPECT_FALSE(w->fraProgress->isVisibleTo(w));
 }
 
-TEST_F(SendWindow, BlankToIsRefusedAndNothingRecorded)
+TEST_F(SendWindow, RefusedSendsRecordNothing)
 {
+    const QString resolution =
+        QStringLiteral("There has been an error retreiving your host address(es).\n"
+                       "Please be sure your alias (nickname) definitions are correct. ");
+    struct Case {
+        QString to, prompt, title;
+    };
+    const Case cases[] = {
+        {"  ", "Please enter a remote host address", "No Remote Host Specified"},
+        {"", "Please enter a remote host address", "No Remote Host Specified"},
+        {"desk", resolution, "Host Address Resolution Error"},
+        // only spaces are blanks: a TAB is a machine name that no row defines
+        {" \t ", resolution, "Host Address Resolution Error"},
+    };
+    writeFile(gSendBookPath, "alias office 10.0.0.9\r\n");
     frmSend* w = open();
     const QByteArray before = readFile(gMiscSetPath);
-    pf::MsgBox::Recorder boxes;
-    w->comTo->setEditText(QStringLiteral("  "));
-    w->cmdSend_Click();
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.shown()[0].prompt, "Please enter a remote host address");
-    EXPECT_EQ(boxes.shown()[0].title, "No Remote Host Specified");
-    EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
-    EXPECT_EQ(readFile(gMiscSetPath), before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        pf::MsgBox::Recorder boxes;
+        w->comTo->setEditText(c.to);
+        w->cmdSend_Click();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown()[0].prompt, c.prompt);
+        EXPECT_EQ(boxes.shown()[0].title, c.title);
+        EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
+        EXPECT_EQ(readFile(gMiscSetPath), before);
+        EXPECT_EQ(recentItems(w), QStringList({"host1.lan", "host2.lan"}));
+        EXPECT_FALSE(w->fraProgress->isVisibleTo(w));
+    }
 }
 
 TEST_F(SendWindow, ThreeHostsTheSecondRefusing)
