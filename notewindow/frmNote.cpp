@@ -45,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -1287,7 +1288,10 @@ void frmNote::setDataText(const QString& data)
 
 QString frmNote::editorTextAsData() const
 {
-    const QString plain = txtText->toPlainText();
+    // The raw text keeps no-break spaces, which the plain text turns into blanks.
+    QString plain = txtText->document()->toRawText();
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
     if (plain == m_editorPlain)
         return m_editorData;
     QString data = plain;
@@ -1663,7 +1667,12 @@ void frmNote::mnuPaste_Click()
     // The item is disabled on a read-only Jotling; the handler refuses as well.
     if (!ThisNoteProps || isReadOnly())
         return;
-    ThisNoteProps->Data = pf::Clipboard::text();
+    // Other programs here end lines with LF alone; stored texts keep CR LF, at
+    // which printing breaks its lines.
+    QString text = pf::Clipboard::text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    ThisNoteProps->Data = text;
     ShowData(ThisNoteProps->Data);
     // A pasted text is kept by the next save even if nothing else marks the Jotling.
     ThisNoteProps->SaveTag = 1;

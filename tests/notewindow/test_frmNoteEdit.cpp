@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace
 {
@@ -75,6 +76,27 @@ TEST_F(NoteEdit, UnchangedTextKeepsItsOwnLineEnds)
     w->ThisFormLostFocus();
     EXPECT_EQ(p->Data, QStringLiteral("a\nb\rc&d"));
     EXPECT_EQ(p->SaveTag, 1);
+}
+
+TEST_F(NoteEdit, EditedTextKeepsNoBreakSpacesAndTypedLineBreaks)
+{
+    auto p = jotling();
+    const QString nbsp(QChar::Nbsp);
+    p->Data = QStringLiteral("10") + nbsp + QStringLiteral("kg\r\nend");
+    frmNote* w = window(p);
+    // Unchanged: the text comes back as it was stored.
+    w->lblDisplay_MouseDown(1, 0, 0, 0);
+    w->LeaveEditMode();
+    EXPECT_EQ(p->Data, QStringLiteral("10") + nbsp + QStringLiteral("kg\r\nend"));
+
+    // Changed: no-break spaces stay, and a line separator (Shift+Enter) is a line break.
+    w->lblDisplay_MouseDown(1, 0, 0, 0);
+    QTextCursor c = w->txtText->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QString(QChar::LineSeparator) + QStringLiteral("a") + nbsp + QStringLiteral("b"));
+    w->LeaveEditMode();
+    EXPECT_EQ(p->Data, QStringLiteral("10") + nbsp + QStringLiteral("kg\r\nend\r\na") + nbsp +
+                           QStringLiteral("b"));
 }
 
 TEST_F(NoteEdit, TextIsShownExactlyAsTypedAndPlain)
@@ -275,6 +297,33 @@ TEST_F(NoteEdit, CopyAndPaste)
     EXPECT_EQ(p->Data, QString());
     EXPECT_EQ(w->txtText->toPlainText(), QString());
     EXPECT_EQ(p->SaveTag, 1); // the replaced text reaches the next save
+}
+
+TEST_F(NoteEdit, PastedLineEndsBecomeCrLf)
+{
+    struct Case {
+        const char* clip;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"a\nb\n", "a\r\nb\r\n"},   // another program's lines
+        {"a\r\nb", "a\r\nb"},       // already CR LF: unchanged
+        {"a\r\n\nb", "a\r\n\r\nb"}, // mixed
+        {"no break", "no break"},
+    };
+    auto p = jotling();
+    frmNote* w = window(p);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        w->mnuPaste_Click();
+        EXPECT_EQ(p->Data, QString::fromLatin1(c.data));
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    w->mnuPaste_Click();
+    EXPECT_EQ(w->lblDisplay->text(), QStringLiteral("one\ntwo"));
+    w->ThisFormLostFocus();
+    EXPECT_EQ(p->Data, QStringLiteral("one\r\ntwo"));
 }
 
 } // namespace
