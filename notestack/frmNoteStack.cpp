@@ -53,6 +53,20 @@ constexpr int kTabPaddingPx = 12;
 const char* const kStackFont = "Times New Roman";
 const char* const kPanelFont = "MS Sans Serif";
 
+// A Jotling's text keeps CR LF line ends; the edit box works with LF. An edit
+// left as it was keeps the stored text exactly.
+QString editorToData(const QString& plain, const QString& data)
+{
+    QString asShown = data;
+    asShown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    asShown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (plain == asShown)
+        return data;
+    QString stored = plain;
+    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return stored;
+}
+
 frmNoteStack::RecordWriter& writerSlot()
 {
     static frmNoteStack::RecordWriter w;
@@ -74,17 +88,6 @@ void setBackColor(QWidget* w, qint32 value)
     pal.setColor(QPalette::Base, c);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-void setForeColor(QWidget* w, qint32 value)
-{
-    if (!w)
-        return;
-    QPalette pal = w->palette();
-    const QColor c = pf::Color::toQColor(value);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
 }
 
 QLabel* makePicture(QWidget* parent, const QString& tip = QString())
@@ -671,9 +674,8 @@ void frmNoteStack::RemoveNote(int index)
         qint32 none = 0;
         AlarmSet(none, index);
     }
-    // The edit box goes with its Jotling: keep what was typed.
-    if (NoteEditing[index])
-        commitText(index);
+    // Edit boxes do not move with the tabs below: keep what was typed in any.
+    commitOpenEdits();
 
     if (tabNotes->count() > 1) {
         RemoveNoteAt(index);
@@ -748,6 +750,8 @@ void frmNoteStack::showSelected()
         MenuShown[i] = false;
     if (StackEmpty || !holds(i))
         return;
+    // Leaving edit mode commits, also where hiding the box moves no focus.
+    commitOpenEdits();
     for (int k = 0; k < tabNotes->count(); ++k)
         hideSet(k);
     fraDisplay[i]->show();
@@ -860,7 +864,7 @@ void frmNoteStack::commitText(int index)
     // Only an open box holds newer text than the Jotling; a closed one may be
     // stale (a paste or a dialog changed the text since it was filled).
     if (NoteEditing[index])
-        p->Data = txtText[index]->toPlainText();
+        p->Data = editorToData(txtText[index]->toPlainText(), p->Data);
     else
         txtText[index]->setPlainText(p->Data);
     NoteEditing[index] = false;

@@ -106,6 +106,8 @@ void frmNoteStack::imgMenu_MouseDown(int)
     if (NoteLocked[s]) {
         for (QAction* a : actions)
             a->setEnabled(false);
+        // The one way out of the lock from this menu, whatever an earlier opening left.
+        mnuLocked->setEnabled(true);
         mnuLocked->setChecked(true);
     } else {
         if (NoteEditing[s]) {
@@ -471,10 +473,13 @@ void frmNoteStack::mnuPaste_Click()
     // A read-only Jotling's text is changed only through its password.
     if (p->PwdOn == vbTrue && p->PwdReadonlyOn == vbTrue)
         return;
-    const QString text = pf::Clipboard::text();
+    QString text = pf::Clipboard::text();
     // A clipboard without text would only wipe the Jotling.
     if (text.isEmpty())
         return;
+    // Stored texts keep CR LF line ends, which printing breaks lines at.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     p->Data = text;
     txtText[s]->setPlainText(p->Data);
     lblDisplay[s]->setText(p->Data);

@@ -488,3 +488,127 @@ TEST_F(StackActions, PasteOfAnEmptyClipboardKeepsTheText)
     EXPECT_EQ(a->Data, "text 1");
     EXPECT_EQ(a->SaveTag, 0);
 }
+
+// --- line ends of the stored text ---
+
+TEST_F(StackActions, AnEditStoresCrLfLineEndsAndAnUntouchedBoxKeepsTheTextExactly)
+{
+    struct Case {
+        const char* stored;
+        const char* typed; // nullptr: the box is committed as it was filled
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo", "one\ntwo\nthree", "one\r\ntwo\r\nthree"},
+        {"", "a\n\nb\n", "a\r\n\r\nb\r\n"},
+        {"one\r\ntwo", nullptr, "one\r\ntwo"},
+        // Texts that came with other line ends are not rewritten by a mere look.
+        {"one\ntwo\rthree", nullptr, "one\ntwo\rthree"},
+    };
+    for (const Case& c : cases) {
+        auto p = makeNote(1, "t");
+        p->Data = c.stored;
+        add(p);
+        st->lblDisplay_MouseDown(0, Qt::LeftButton);
+        ASSERT_TRUE(st->isEditing(0)) << c.stored;
+        if (c.typed)
+            st->txtText[0]->setPlainText(c.typed);
+        st->txtText_LostFocus(0);
+        EXPECT_EQ(p->Data, c.expected) << c.stored;
+        st->DeleteThisNote(0);
+    }
+}
+
+TEST_F(StackPrint, AnEditedTextPrintsItsLines)
+{
+    auto p = makeNote(1, "t");
+    p->Data = "eggs";
+    add(p);
+    st->lblDisplay_MouseDown(0, Qt::LeftButton);
+    st->txtText[0]->setPlainText("eggs\nmilk");
+    st->txtText_LostFocus(0);
+    pf::Printer::Recorder printer;
+    st->mnuPrint0_Click();
+    EXPECT_EQ(texts(printer.documents().value(0)),
+              (QStringList{"t", "eggs", "milk", p->DateCreated}));
+}
+
+TEST_F(StackActions, PastedLinesAreStoredWithCrLf)
+{
+    auto p = makeNote(1, "t");
+    add(p);
+    pf::Clipboard::setText("eggs\nmilk\r\nbread\n");
+    st->mnuPaste_Click();
+    EXPECT_EQ(p->Data, "eggs\r\nmilk\r\nbread\r\n");
+    EXPECT_EQ(st->txtText[0]->toPlainText(), "eggs\nmilk\nbread\n");
+}
+
+// --- an open edit while tabs move ---
+
+TEST_F(StackActions, RemovingAnotherJotlingKeepsTheTextBeingTyped)
+{
+    // The edited Jotling stands after the removed one (its box moves down a
+    // place) or is the last (its box is the one destroyed).
+    for (int edited : {1, 2}) {
+        QList<NotePropsPtr> notes;
+        for (int t = 1; t <= 3; ++t) {
+            notes.append(makeNote(t, QString("n%1").arg(t)));
+            add(notes.last());
+        }
+        NoteStackProbe::clickTab(st, edited + 1);
+        st->lblDisplay_MouseDown(edited, Qt::LeftButton);
+        ASSERT_TRUE(st->isEditing(edited));
+        st->txtText[edited]->setPlainText("typed");
+        notes[edited]->SaveTag = 0;
+        // An alarm or a delete takes the first Jotling away meanwhile.
+        st->DeleteThisNote(0);
+        EXPECT_EQ(notes[edited]->Data, "typed") << edited;
+        EXPECT_EQ(notes[edited]->SaveTag, 1) << edited;
+        for (int i = 0; i < st->noteCount(); ++i)
+            EXPECT_FALSE(st->isEditing(i)) << edited << " " << i;
+        // Opening the box again shows what was typed, not the old text.
+        const int now = st->indexOfNote(notes[edited]);
+        NoteStackProbe::clickTab(st, now + 1);
+        st->lblDisplay_MouseDown(now, Qt::LeftButton);
+        EXPECT_EQ(st->txtText[now]->toPlainText(), "typed") << edited;
+        EXPECT_TRUE(st->fraText[now]->isVisibleTo(st)) << edited;
+        while (!st->isStackEmpty())
+            st->DeleteThisNote(0);
+    }
+}
+
+TEST_F(StackActions, ChangingTabsCommitsTheEditOfTheTabLeft)
+{
+    auto a = makeNote(1, "a");
+    auto b = makeNote(2, "b");
+    add(a);
+    add(b);
+    NoteStackProbe::clickTab(st, 1);
+    st->lblDisplay_MouseDown(0, Qt::LeftButton);
+    st->txtText[0]->setPlainText("typed");
+    a->SaveTag = 0;
+    NoteStackProbe::clickTab(st, 2);
+    EXPECT_EQ(a->Data, "typed");
+    EXPECT_EQ(a->SaveTag, 1);
+    EXPECT_FALSE(st->isEditing(0));
+    expectInStep();
+}
+
+TEST_F(StackActions, ALockedJotlingsMenuAlwaysOffersLocked)
+{
+    add(makeNote(1, "no password"));
+    {
+        MenuPerson menu;
+        st->imgMenu_MouseDown(Qt::LeftButton);
+        ASSERT_FALSE(menu.items["mnuLocked"].enabled);
+    }
+    auto p = protectedNote(2, "locked", false);
+    add(p);
+    NoteStackProbe::setLocked(st, true, 1);
+    person = [](QWidget* w) { typePassword(w, "Secret"); };
+    MenuPerson menu("mnuLocked");
+    st->imgMenu_MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(menu.items["mnuLocked"].enabled);
+    EXPECT_TRUE(menu.items["mnuLocked"].checked);
+    EXPECT_FALSE(st->isLocked(1));
+}
