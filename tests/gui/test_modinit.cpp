@@ -157,9 +157,9 @@ TEST_F(MainTest, RunsEveryStepAndEndsWithTheMenuShownAndTheStoreRewritten)
     frmMenu* menu = frmMenu::ifLoaded();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    // 4440 x 3540 design twips; the window frame is not known before it is shown.
-    EXPECT_NEAR(pf::Twips::fromPx(menu->width()), 5550, 15);
-    EXPECT_NEAR(pf::Twips::fromPx(menu->height()), 4425, 15);
+    // 4440 x 3540 design twips, the outer size, frame included.
+    EXPECT_FLOAT_EQ(menu->Width(), 5550);
+    EXPECT_FLOAT_EQ(menu->Height(), 4425);
     frmNoteStack* stack = frmNoteStack::ifLoaded();
     ASSERT_NE(stack, nullptr);
     EXPECT_FALSE(stack->isVisible());
