@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWindowStateChangeEvent>
 
 #include <cmath>
@@ -52,6 +53,16 @@ constexpr int kTabPaddingPx = 12;
 
 const char* const kStackFont = "Times New Roman";
 const char* const kPanelFont = "MS Sans Serif";
+
+// The box's text with LF line ends. The raw text keeps no-break spaces, which
+// the plain text turns into blanks.
+QString editorText(const QPlainTextEdit* box)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
 
 // A Jotling's text keeps CR LF line ends; the edit box works with LF. An edit
 // left as it was keeps the stored text exactly.
@@ -711,7 +722,7 @@ void frmNoteStack::RemoveNoteAt(int index)
 {
     const int c = tabNotes->count();
     for (int j = index; j <= c - 2; ++j) {
-        txtText[j]->setPlainText(txtText[j + 1]->toPlainText());
+        txtText[j]->setPlainText(editorText(txtText[j + 1]));
         imgDisplay[j]->setPixmap(imgDisplay[j + 1]->pixmap());
         lblDisplay[j]->setText(lblDisplay[j + 1]->text());
         NoteProps[j] = NoteProps[j + 1];
@@ -864,7 +875,7 @@ void frmNoteStack::commitText(int index)
     // Only an open box holds newer text than the Jotling; a closed one may be
     // stale (a paste or a dialog changed the text since it was filled).
     if (NoteEditing[index])
-        p->Data = editorToData(txtText[index]->toPlainText(), p->Data);
+        p->Data = editorToData(editorText(txtText[index]), p->Data);
     else
         txtText[index]->setPlainText(p->Data);
     NoteEditing[index] = false;

@@ -504,6 +504,8 @@ TEST_F(StackActions, AnEditStoresCrLfLineEndsAndAnUntouchedBoxKeepsTheTextExactl
         {"one\r\ntwo", nullptr, "one\r\ntwo"},
         // Texts that came with other line ends are not rewritten by a mere look.
         {"one\ntwo\rthree", nullptr, "one\ntwo\rthree"},
+        {"", "10\u00a0kg\nflour", "10\u00a0kg\r\nflour"},
+        {"10\u00a0kg", nullptr, "10\u00a0kg"},
     };
     for (const Case& c : cases) {
         auto p = makeNote(1, "t");
