@@ -83,7 +83,7 @@ void frmAlarmSettings::unloadInstance()
 
 frmAlarmSettings::frmAlarmSettings()
     : pf::Form(QStringLiteral("frmAlarmSettings"), nullptr,
-               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("This note's alarm settings"));
@@ -233,9 +233,10 @@ void frmAlarmSettings::setSoundCaption(const QString& path)
         cmdSoundFile->setText(QStringLiteral("Choose file"));
     } else {
         const QFont f = cmdSoundFile->font();
-        cmdSoundFile->setText(ShortenPath(
+        // A button would take an "&" of the path for an access key.
+        cmdSoundFile->setText(modForms::DoubleAmpersand(ShortenPath(
             path, float(cmdSoundFile->width() * pf::Twips::perPixel()) - gFileButtonMargin,
-            f.family(), float(f.pointSizeF())));
+            f.family(), float(f.pointSizeF()))));
     }
     cmdSoundFile->repaint();
 }

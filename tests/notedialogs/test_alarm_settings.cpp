@@ -326,4 +326,19 @@ TEST_F(AlarmDialog, FocusShapeFollowsTheBoxesFocus)
     EXPECT_TRUE(f->shaFlash->isVisible());
 }
 
+TEST_F(AlarmDialog, OpensAsAToolWindowWithTheFocusOnAlarmEnabled)
+{
+    clsNoteProps p;
+    frmAlarmSettings* f = open(p);
+    // A tool window stays out of the taskbar; it keeps only its close box.
+    EXPECT_EQ(f->windowType(), Qt::Tool);
+    EXPECT_TRUE(f->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(f->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(f->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    f->show();
+    QApplication::setActiveWindow(f);
+    EXPECT_EQ(f->focusWidget(), f->chkAlarm);
+    EXPECT_TRUE(f->shaAlarm->isVisible());
+}
+
 } // namespace
