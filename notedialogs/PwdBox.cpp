@@ -1,8 +1,11 @@
 #include "notedialogs/PwdBox.h"
 
+#include "core/modPassword.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <exception>
 
 namespace PwdBox
 {
@@ -34,6 +37,18 @@ void wipe(QString& text)
         text = QString();
     text.fill(QChar(0));
     text.clear();
+}
+
+QString verifierOf(QString& typed)
+{
+    QString v;
+    try {
+        v = modPassword::MakeVerifier(typed);
+    } catch (const std::exception&) {
+        v.clear();
+    }
+    wipe(typed);
+    return v;
 }
 
 int keyAscii(const QEvent* event)

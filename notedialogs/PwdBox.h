@@ -16,6 +16,9 @@ QLineEdit* make(QWidget* parent, const char* name);
 // Overwrites the text before dropping it, so no copy lingers in the box.
 void wipe(QLineEdit* box);
 void wipe(QString& text);
+// The verifier of a password just typed, the empty text when none could be
+// made; the typed text is wiped either way.
+QString verifierOf(QString& typed);
 // The character code of a key press as a key-press handler sees it (13 for
 // Enter), or -1 for an event that is no key press or carries no character.
 int keyAscii(const QEvent* event);

@@ -2,7 +2,6 @@
 
 #include "core/modCopyObject.h"
 #include "core/modNumerics.h"
-#include "core/modPassword.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/PwdBox.h"
 #include "notedialogs/frmChangePwd.h"
@@ -21,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-#include <exception>
 
 namespace
 {
@@ -70,18 +68,6 @@ void failed(const char* prompt, const char* title)
     pf::MsgBox::show(QLatin1String(prompt), pf::MsgBox::OKOnly, QLatin1String(title));
 }
 
-// The verifier of a new password; the empty text when none could be made.
-QString verifierOf(QString& typed)
-{
-    QString v;
-    try {
-        v = modPassword::MakeVerifier(typed);
-    } catch (const std::exception&) {
-        v.clear();
-    }
-    PwdBox::wipe(typed);
-    return v;
-}
 } // namespace
 
 frmPwdSettings* frmPwdSettings::instance()
@@ -252,7 +238,7 @@ void frmPwdSettings::chkPwd_Click()
         prompt->ShowModal();
         QString typed = prompt->requestPassword();
         frmNewPwd::unloadInstance();
-        const QString verifier = verifierOf(typed);
+        const QString verifier = PwdBox::verifierOf(typed);
         if (!self)
             return;
         if (!verifier.isEmpty()) {
@@ -276,7 +262,7 @@ void frmPwdSettings::cmdChangePwd_Click()
     prompt->ShowModal();
     QString typed = prompt->requestPassword();
     frmChangePwd::unloadInstance();
-    const QString verifier = verifierOf(typed);
+    const QString verifier = PwdBox::verifierOf(typed);
     if (!self)
         return;
     if (!verifier.isEmpty())

@@ -3,8 +3,8 @@
 #include "core/modCopyObject.h"
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
-#include "core/modPassword.h"
 #include "notedialogs/CheckLabel.h"
+#include "notedialogs/PwdBox.h"
 #include "notedialogs/frmChangePwd.h"
 #include "notedialogs/frmEnterPwd.h"
 #include "notedialogs/frmNewPwd.h"
@@ -460,8 +460,10 @@ void frmSettings::setPicCaption(const QString& path)
         cmdPicFile->setText(kChooseFile);
     } else {
         const QFont f = cmdPicFile->font();
-        cmdPicFile->setText(ShortenPath(path, float(widthTw(cmdPicFile)) - gFileButtonMargin,
-                                        f.family(), float(f.pointSizeF())));
+        // A button would take an "&" of the path for an access key.
+        cmdPicFile->setText(modForms::DoubleAmpersand(
+            ShortenPath(path, float(widthTw(cmdPicFile)) - gFileButtonMargin, f.family(),
+                        float(f.pointSizeF()))));
     }
     cmdPicFile->repaint();
 }
@@ -598,12 +600,13 @@ void frmSettings::chkPwd_Click()
     } else if (v == 1 && mSettings.PwdOn != vbTrue) {
         frmNewPwd* prompt = frmNewPwd::instance();
         prompt->ShowModal();
-        const QString typed = prompt->requestPassword();
+        QString typed = prompt->requestPassword();
         frmNewPwd::unloadInstance();
+        const QString verifier = PwdBox::verifierOf(typed);
         if (!self || isUnloading())
             return;
-        if (!typed.isEmpty()) {
-            mSettings.Pwd = modPassword::MakeVerifier(typed);
+        if (!verifier.isEmpty()) {
+            mSettings.Pwd = verifier;
             mSettings.PwdOn = vbTrue;
             EnablePwdControls();
         } else {
@@ -640,12 +643,13 @@ void frmSettings::cmdChangePwd_Click()
     frmChangePwd* prompt = frmChangePwd::instance();
     prompt->Initialize(mSettings.Pwd);
     prompt->ShowModal();
-    const QString typed = prompt->requestPassword();
+    QString typed = prompt->requestPassword();
     frmChangePwd::unloadInstance();
+    const QString verifier = PwdBox::verifierOf(typed);
     if (!self || isUnloading())
         return;
-    if (!typed.isEmpty())
-        mSettings.Pwd = modPassword::MakeVerifier(typed);
+    if (!verifier.isEmpty())
+        mSettings.Pwd = verifier;
     else
         pf::MsgBox::show(QStringLiteral("Password change failed. "), pf::MsgBox::OKOnly,
                          QStringLiteral("Change failed"));
@@ -712,9 +716,9 @@ void frmSettings::setSoundCaption()
         cmdSoundFile->setText(kChooseFile);
     } else {
         const QFont f = cmdSoundFile->font();
-        cmdSoundFile->setText(ShortenPath(mSettings.SoundFile,
-                                          float(widthTw(cmdSoundFile)) - gFileButtonMargin,
-                                          f.family(), float(f.pointSizeF())));
+        cmdSoundFile->setText(modForms::DoubleAmpersand(
+            ShortenPath(mSettings.SoundFile, float(widthTw(cmdSoundFile)) - gFileButtonMargin,
+                        f.family(), float(f.pointSizeF()))));
     }
     cmdSoundFile->repaint();
 }

@@ -175,3 +175,49 @@ TEST_F(AppearancePage, PictureSwitchKeepsTheFileAndLongPathsAreFittedFromTheLeft
 }
 
 } // namespace
+
+namespace
+{
+
+// A file button shows an "&" of its path as itself, not as an access key.
+TEST_F(AppearancePage, FileButtonsShowAnAmpersandOfThePath)
+{
+    struct Case {
+        const char* what;
+        std::function<QPushButton*(clsNoteProps&)> open;
+        std::function<void(clsNoteProps&, const QString&)> store;
+    };
+    const Case cases[] = {
+        {"picture on the Appearance page", [this](clsNoteProps& p) { return open(p)->cmdPicFile; },
+         [](clsNoteProps& p, const QString& s) { p.PicFile = s; }},
+        {"sound on the Alarm page", [this](clsNoteProps& p) { return open(p)->cmdSoundFile; },
+         [](clsNoteProps& p, const QString& s) { p.SoundFile = s; }},
+        {"sound in the alarm dialog",
+         [](clsNoteProps& p) {
+             frmAlarmSettings* f = frmAlarmSettings::instance();
+             f->Initialize(p);
+             return f->cmdSoundFile;
+         },
+         [](clsNoteProps& p, const QString& s) { p.SoundFile = s; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.what[0] == 'p' ? "/tmp/Tom & Jerry.gif" : "/tmp/Tom & Jerry.wav";
+        clsNoteProps p = withAlarm();
+        c.store(p, path);
+        QPushButton* b = c.open(p);
+        EXPECT_EQ(b->text(), QString(path).replace("&", "&&"));
+        EXPECT_TRUE(b->shortcut().isEmpty());
+
+        // Chosen anew, the caption shows it the same way.
+        const QString chosen = QString(path).replace("Tom", "R&B");
+        answerOpen(chosen);
+        b->click();
+        EXPECT_EQ(b->text(), QString(chosen).replace("&", "&&"));
+        frmSettings::unloadInstance();
+        frmAlarmSettings::unloadInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
