@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QTimer>
 
@@ -44,6 +45,12 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(
         QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/images/razozodi.png")));
 
+    // The windows are designed around the classic 8.25-point sans serif; Liberation
+    // Sans has the metrics closest to it, so captions fit their designed widths.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPointSizeF(8.25);
+    QApplication::setFont(designFont);
     pf::MsgBox::installWidgetHandler();
     installTestBoxHandler();
 
