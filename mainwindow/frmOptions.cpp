@@ -214,7 +214,8 @@ void frmOptions::build()
         sha = CheckLabel::makeFocusShape(parent, shaName);
         modForms::SetDesign(sha, lblLeft, lblTop, shaWidth, shaHeight);
         QCheckBox* b = box;
-        CheckLabel::bind(box, lbl, sha, [this, b] { labelClick(b); });
+        CheckLabel::bind(box, lbl, sha,
+                         [b] { CheckLabel::focusAndToggle(b, Qt::MouseFocusReason); });
     };
 
     TabOptions = new QTabWidget(this);
@@ -703,87 +704,72 @@ void frmOptions::txtListeningPort_LostFocus()
         txtListeningPort->setText(QStringLiteral("0"));
 }
 
-void frmOptions::checkClick(QCheckBox* box, VBBool& option)
-{
-    const int v = CheckLabel::value(box);
-    if (v == 1 && option != vbTrue)
-        option = vbTrue;
-    else if (v == 0 && option == vbTrue)
-        option = vbFalse;
-}
-
 void frmOptions::chkOnTop_Click()
 {
-    checkClick(chkOnTop, mOptions->OnTopOn);
+    CheckLabel::storeChange(chkOnTop, mOptions->OnTopOn);
 }
 void frmOptions::chkToolbar_Click()
 {
-    checkClick(chkToolbar, mOptions->ToolBarOn);
+    CheckLabel::storeChange(chkToolbar, mOptions->ToolBarOn);
 }
 void frmOptions::chkBackPic_Click()
 {
-    checkClick(chkBackPic, mOptions->BackPicOn);
+    CheckLabel::storeChange(chkBackPic, mOptions->BackPicOn);
 }
 void frmOptions::chkSoundFile_Click()
 {
-    checkClick(chkSoundFile, mOptions->SoundFileOn);
+    CheckLabel::storeChange(chkSoundFile, mOptions->SoundFileOn);
 }
 void frmOptions::chkFlash_Click()
 {
-    checkClick(chkFlash, mOptions->FlashOn);
+    CheckLabel::storeChange(chkFlash, mOptions->FlashOn);
 }
 void frmOptions::chkPwd1_Click()
 {
-    checkClick(chkPwd1, mOptions->PwdOpenCloseOn);
+    CheckLabel::storeChange(chkPwd1, mOptions->PwdOpenCloseOn);
 }
 void frmOptions::chkPwd2_Click()
 {
-    checkClick(chkPwd2, mOptions->PwdReadonlyOn);
+    CheckLabel::storeChange(chkPwd2, mOptions->PwdReadonlyOn);
 }
 void frmOptions::chkTitle_Click()
 {
     VBBool on = mOptions->titleBarOnValue();
-    checkClick(chkTitle, on);
+    CheckLabel::storeChange(chkTitle, on);
     mOptions->setTitleBarOn(on == vbTrue ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-void frmOptions::labelClick(QCheckBox* box)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    CheckLabel::toggle(box);
 }
 
 void frmOptions::lblOnTop_Click()
 {
-    labelClick(chkOnTop);
+    CheckLabel::focusAndToggle(chkOnTop, Qt::MouseFocusReason);
 }
 void frmOptions::lblToolbar_Click()
 {
-    labelClick(chkToolbar);
+    CheckLabel::focusAndToggle(chkToolbar, Qt::MouseFocusReason);
 }
 void frmOptions::lblTitle_Click()
 {
-    labelClick(chkTitle);
+    CheckLabel::focusAndToggle(chkTitle, Qt::MouseFocusReason);
 }
 void frmOptions::lblBackPic_Click()
 {
-    labelClick(chkBackPic);
+    CheckLabel::focusAndToggle(chkBackPic, Qt::MouseFocusReason);
 }
 void frmOptions::lblSoundFile_Click()
 {
-    labelClick(chkSoundFile);
+    CheckLabel::focusAndToggle(chkSoundFile, Qt::MouseFocusReason);
 }
 void frmOptions::lblFlash_Click()
 {
-    labelClick(chkFlash);
+    CheckLabel::focusAndToggle(chkFlash, Qt::MouseFocusReason);
 }
 void frmOptions::lblPwd1_Click()
 {
-    labelClick(chkPwd1);
+    CheckLabel::focusAndToggle(chkPwd1, Qt::MouseFocusReason);
 }
 void frmOptions::lblPwd2_Click()
 {
-    labelClick(chkPwd2);
+    CheckLabel::focusAndToggle(chkPwd2, Qt::MouseFocusReason);
 }
 
 // --- choosers ---

@@ -192,8 +192,6 @@ private:
     void showFont(const QString& name, float size, bool bold, bool italic);
     void chooseColor(QPushButton* button, qint32& option);
     void chooseFile(const FileChoice& choice);
-    void checkClick(QCheckBox* box, VBBool& option);
-    void labelClick(QCheckBox* box);
     void sizeChange(QLineEdit* box, float& option);
 
     std::unique_ptr<clsprogramoptions> mOptions;

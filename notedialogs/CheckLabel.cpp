@@ -109,6 +109,30 @@ void toggle(QCheckBox* box)
         setValue(box, 0);
 }
 
+void focusAndToggle(QCheckBox* box, Qt::FocusReason reason)
+{
+    box->setFocus(reason);
+    toggle(box);
+}
+
+void storeValue(const QCheckBox* box, VBBool& option)
+{
+    const int v = value(box);
+    if (v == 1)
+        option = vbTrue;
+    else if (v == 0)
+        option = vbFalse;
+}
+
+void storeChange(const QCheckBox* box, VBBool& option)
+{
+    const int v = value(box);
+    if (v == 1 && option != vbTrue)
+        option = vbTrue;
+    else if (v == 0 && option == vbTrue)
+        option = vbFalse;
+}
+
 QCheckBox* makeBox(QWidget* parent, const char* name)
 {
     auto* box = new QCheckBox(parent);

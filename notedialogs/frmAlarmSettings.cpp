@@ -263,38 +263,27 @@ void frmAlarmSettings::chkAlarm_Click()
 
 void frmAlarmSettings::chkSoundFile_Click()
 {
-    const int v = CheckLabel::value(chkSoundFile);
-    if (v == 1)
-        mAlarm.SoundFileOn = vbTrue;
-    else if (v == 0)
-        mAlarm.SoundFileOn = vbFalse;
+    CheckLabel::storeValue(chkSoundFile, mAlarm.SoundFileOn);
 }
 
 void frmAlarmSettings::chkFlash_Click()
 {
-    const int v = CheckLabel::value(chkFlash);
-    if (v == 1)
-        mAlarm.FlashOn = vbTrue;
-    else if (v == 0)
-        mAlarm.FlashOn = vbFalse;
+    CheckLabel::storeValue(chkFlash, mAlarm.FlashOn);
 }
 
 void frmAlarmSettings::lblAlarm_Click()
 {
-    chkAlarm->setFocus();
-    CheckLabel::toggle(chkAlarm);
+    CheckLabel::focusAndToggle(chkAlarm);
 }
 
 void frmAlarmSettings::lblSoundFile_Click()
 {
-    chkSoundFile->setFocus();
-    CheckLabel::toggle(chkSoundFile);
+    CheckLabel::focusAndToggle(chkSoundFile);
 }
 
 void frmAlarmSettings::lblFlash_Click()
 {
-    chkFlash->setFocus();
-    CheckLabel::toggle(chkFlash);
+    CheckLabel::focusAndToggle(chkFlash);
 }
 
 void frmAlarmSettings::dtpAlarmDate_Change()

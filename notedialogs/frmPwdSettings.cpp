@@ -273,38 +273,27 @@ void frmPwdSettings::cmdChangePwd_Click()
 
 void frmPwdSettings::chkPwd1_Click()
 {
-    const int box = CheckLabel::value(chkPwd1);
-    if (box == 1)
-        mPwd.PwdOpenCloseOn = vbTrue;
-    else if (box == 0)
-        mPwd.PwdOpenCloseOn = vbFalse;
+    CheckLabel::storeValue(chkPwd1, mPwd.PwdOpenCloseOn);
 }
 
 void frmPwdSettings::chkPwd2_Click()
 {
-    const int box = CheckLabel::value(chkPwd2);
-    if (box == 1)
-        mPwd.PwdReadonlyOn = vbTrue;
-    else if (box == 0)
-        mPwd.PwdReadonlyOn = vbFalse;
+    CheckLabel::storeValue(chkPwd2, mPwd.PwdReadonlyOn);
 }
 
 void frmPwdSettings::lblPwdHead_Click()
 {
-    chkPwd->setFocus(Qt::MouseFocusReason);
-    CheckLabel::toggle(chkPwd);
+    CheckLabel::focusAndToggle(chkPwd, Qt::MouseFocusReason);
 }
 
 void frmPwdSettings::lblPwd1_Click()
 {
-    chkPwd1->setFocus(Qt::MouseFocusReason);
-    CheckLabel::toggle(chkPwd1);
+    CheckLabel::focusAndToggle(chkPwd1, Qt::MouseFocusReason);
 }
 
 void frmPwdSettings::lblPwd2_Click()
 {
-    chkPwd2->setFocus(Qt::MouseFocusReason);
-    CheckLabel::toggle(chkPwd2);
+    CheckLabel::focusAndToggle(chkPwd2, Qt::MouseFocusReason);
 }
 
 void frmPwdSettings::OKButton_Click()

@@ -513,17 +513,12 @@ void frmSettings::cmdBackColor_Click()
 
 void frmSettings::chkBackPic_Click()
 {
-    const int v = CheckLabel::value(chkBackPic);
-    if (v == 1 && mSettings.BackPicOn != vbTrue)
-        mSettings.BackPicOn = vbTrue;
-    else if (v == 0 && mSettings.BackPicOn == vbTrue)
-        mSettings.BackPicOn = vbFalse;
+    CheckLabel::storeChange(chkBackPic, mSettings.BackPicOn);
 }
 
 void frmSettings::lblBackPic_Click()
 {
-    chkBackPic->setFocus();
-    CheckLabel::toggle(chkBackPic);
+    CheckLabel::focusAndToggle(chkBackPic);
 }
 
 void frmSettings::cmdPicFile_Click()
@@ -621,20 +616,12 @@ void frmSettings::chkPwd_Click()
 
 void frmSettings::chkPwd1_Click()
 {
-    const int v = CheckLabel::value(chkPwd1);
-    if (v == 1)
-        mSettings.PwdOpenCloseOn = vbTrue;
-    else if (v == 0)
-        mSettings.PwdOpenCloseOn = vbFalse;
+    CheckLabel::storeValue(chkPwd1, mSettings.PwdOpenCloseOn);
 }
 
 void frmSettings::chkPwd2_Click()
 {
-    const int v = CheckLabel::value(chkPwd2);
-    if (v == 1)
-        mSettings.PwdReadonlyOn = vbTrue;
-    else if (v == 0)
-        mSettings.PwdReadonlyOn = vbFalse;
+    CheckLabel::storeValue(chkPwd2, mSettings.PwdReadonlyOn);
 }
 
 void frmSettings::cmdChangePwd_Click()
@@ -657,20 +644,17 @@ void frmSettings::cmdChangePwd_Click()
 
 void frmSettings::lblPwdHead_Click()
 {
-    chkPwd->setFocus();
-    CheckLabel::toggle(chkPwd);
+    CheckLabel::focusAndToggle(chkPwd);
 }
 
 void frmSettings::lblPwd1_Click()
 {
-    chkPwd1->setFocus();
-    CheckLabel::toggle(chkPwd1);
+    CheckLabel::focusAndToggle(chkPwd1);
 }
 
 void frmSettings::lblPwd2_Click()
 {
-    chkPwd2->setFocus();
-    CheckLabel::toggle(chkPwd2);
+    CheckLabel::focusAndToggle(chkPwd2);
 }
 
 // ---------------------------------------------------------------- alarm
@@ -737,38 +721,27 @@ void frmSettings::chkAlarm_Click()
 
 void frmSettings::chkSoundFile_Click()
 {
-    const int v = CheckLabel::value(chkSoundFile);
-    if (v == 1)
-        mSettings.SoundFileOn = vbTrue;
-    else if (v == 0)
-        mSettings.SoundFileOn = vbFalse;
+    CheckLabel::storeValue(chkSoundFile, mSettings.SoundFileOn);
 }
 
 void frmSettings::chkFlash_Click()
 {
-    const int v = CheckLabel::value(chkFlash);
-    if (v == 1)
-        mSettings.FlashOn = vbTrue;
-    else if (v == 0)
-        mSettings.FlashOn = vbFalse;
+    CheckLabel::storeValue(chkFlash, mSettings.FlashOn);
 }
 
 void frmSettings::lblAlarm_Click()
 {
-    chkAlarm->setFocus();
-    CheckLabel::toggle(chkAlarm);
+    CheckLabel::focusAndToggle(chkAlarm);
 }
 
 void frmSettings::lblSoundFile_Click()
 {
-    chkSoundFile->setFocus();
-    CheckLabel::toggle(chkSoundFile);
+    CheckLabel::focusAndToggle(chkSoundFile);
 }
 
 void frmSettings::lblFlash_Click()
 {
-    chkFlash->setFocus();
-    CheckLabel::toggle(chkFlash);
+    CheckLabel::focusAndToggle(chkFlash);
 }
 
 void frmSettings::dtpAlarmDate_Change()
