@@ -3,6 +3,7 @@
 #include "core/modCopyObject.h"
 #include "core/modGlobals.h"
 #include "core/modPassword.h"
+#include "core/modText.h"
 #include "notewindow/modCreateNote.h"
 #include "platform/Clock.h"
 
@@ -270,17 +271,6 @@ void WriteSendRecord(const clsNoteProps& p, QByteArray& buffer, qint32& pos)
 namespace
 {
 
-// Blanks only: a sender's other white space is part of what it sent.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 // The eleven fields in order, over the given record; throws ReadError.
 void readSendFields(clsNoteProps& p, const QByteArray& buffer, qint32& pos, qint32 end)
 {
@@ -319,8 +309,8 @@ bool ReadReceivedNote(const QByteArray& buffer, qint32& pos, const QString& host
     readSendFields(p, buffer, at, end);
     pos = at;
 
-    const QString name = trimBlanks(senderName);
-    const QString host = trimBlanks(hostText);
+    const QString name = modText::trimBlanks(senderName);
+    const QString host = modText::trimBlanks(hostText);
     QString sender = name;
     if (!name.isEmpty() && !host.isEmpty())
         sender += QStringLiteral(", ") + host;

@@ -1,6 +1,7 @@
 #include "network/frmBook.h"
 
 #include "core/modGlobals.h"
+#include "core/modText.h"
 #include "network/modFileIOBooks.h"
 #include "notewindow/modForms.h"
 #include "platform/MsgBox.h"
@@ -77,16 +78,6 @@ QString trimEntryText(const QString& s)
     while (b < e && blank(s[b]))
         ++b;
     while (e > b && blank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
         --e;
     return s.mid(b, e - b);
 }
@@ -282,7 +273,7 @@ void frmBook::Initialize(bool isAddressBook)
             addLine(r.alias, entryLine(r.host, r.name, r.port, true));
     }
     for (const auto& a : aliases)
-        AddAliasNode(a.first, trimBlanks(a.second));
+        AddAliasNode(a.first, modText::trimBlanks(a.second));
     if (treAddress->topLevelItemCount() > 1) {
         treAddress->setCurrentItem(treAddress->topLevelItem(0));
         ShowAddressBox(0);
@@ -368,7 +359,7 @@ bool frmBook::treAddress_AfterLabelEdit(QTreeWidgetItem* node, const QString& ne
 
 bool frmBook::ValidateAliasName(QTreeWidgetItem* node, QString& name)
 {
-    name = trimBlanks(name);
+    name = modText::trimBlanks(name);
     const int index = treAddress->indexOfTopLevelItem(node);
     if (name.isEmpty()) {
         node->setText(0, QStringLiteral("New") + QString::number(index + 1));

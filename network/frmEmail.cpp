@@ -1,6 +1,7 @@
 #include "network/frmEmail.h"
 
 #include "core/modGlobals.h"
+#include "core/modText.h"
 #include "network/SmtpConversation.h"
 #include "network/frmBook.h"
 #include "network/modEmailRecipients.h"
@@ -44,16 +45,6 @@ double twipsOf(int px)
 int px(double twips)
 {
     return pf::Twips::toPx(twips);
-}
-// Blanks are spaces only: a TAB in the To box is part of an entry.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
 }
 } // namespace
 
@@ -279,7 +270,7 @@ void frmEmail::cmdSend_Click()
                          pf::MsgBox::Critical, QStringLiteral("Connection failure"));
         return;
     }
-    ToText = trimBlanks(comTo->currentText());
+    ToText = modText::trimBlanks(comTo->currentText());
     if (ToText.isEmpty()) {
         pf::MsgBox::show(QStringLiteral("Please enter a valid e-mail address"),
                          pf::MsgBox::Critical, QStringLiteral("E-mail address error"));

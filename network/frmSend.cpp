@@ -1,6 +1,7 @@
 #include "network/frmSend.h"
 
 #include "core/modGlobals.h"
+#include "core/modText.h"
 #include "network/SendConversation.h"
 #include "network/frmBook.h"
 #include "network/modFileIOBooks.h"
@@ -28,14 +29,6 @@ constexpr double kDesignWidth = 4932, kDesignHeight = 3168;
 constexpr double kFrameHeight = 1212;
 constexpr double kFontPoints = 8;
 const QString kViewBook = QStringLiteral("* View send book *");
-// Blanks are spaces only: a TAB in the To box is part of an entry.
-bool isBlank(const QString& s)
-{
-    for (QChar c : s)
-        if (c != u' ')
-            return false;
-    return true;
-}
 } // namespace
 
 frmSend* frmSend::instance()
@@ -159,7 +152,8 @@ void frmSend::cmdSend_Click()
     if (m_send->Sending)
         return;
     ToText = comTo->currentText();
-    if (isBlank(ToText)) {
+    // Blanks are spaces only: a TAB in the To box is part of an entry.
+    if (modText::trimBlanks(ToText).isEmpty()) {
         pf::MsgBox::show(QStringLiteral("Please enter a remote host address"), pf::MsgBox::Critical,
                          QStringLiteral("No Remote Host Specified"));
         return;

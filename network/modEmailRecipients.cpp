@@ -1,21 +1,12 @@
 #include "network/modEmailRecipients.h"
 
+#include "core/modText.h"
+
 namespace modEmail
 {
 
 namespace
 {
-
-// Blanks are the space character only; a TAB in a To text is an ordinary character.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // Cuts after the first `open` (when present), then before the first `close` of
 // what is left, so brackets in the wrong order still give a defined piece.
@@ -39,7 +30,7 @@ bool IsEmailAddress(const QString& text)
 
 void ParseEmailEntry(QString& entry, QString& name, QString& address)
 {
-    entry = trimBlanks(entry);
+    entry = modText::trimBlanks(entry);
     name.clear();
     const qsizetype at = entry.indexOf(u'@');
     if (at < 0) {
@@ -54,7 +45,7 @@ void ParseEmailEntry(QString& entry, QString& name, QString& address)
     const QString word = entry.mid(start, end - start);
     address = between(word, u'<', u'>');
 
-    const QString rest = trimBlanks(entry.left(start) + entry.mid(end));
+    const QString rest = modText::trimBlanks(entry.left(start) + entry.mid(end));
     if (rest.isEmpty())
         return;
     QString n = between(rest, u'(', u')');
@@ -77,7 +68,7 @@ EmailList SplitEmailList(const QString& list)
         // A trailing comma, with or without blanks after it, adds nothing; so
         // does an empty text.
         if (i == pieces.size() - 1 &&
-            (pieces.size() > 1 ? trimBlanks(entry).isEmpty() : entry.isEmpty()))
+            (pieces.size() > 1 ? modText::trimBlanks(entry).isEmpty() : entry.isEmpty()))
             break;
         EmailRecipient r;
         ParseEmailEntry(entry, r.name, r.address);

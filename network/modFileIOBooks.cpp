@@ -1,6 +1,7 @@
 #include "network/modFileIOBooks.h"
 
 #include "core/modGlobals.h"
+#include "core/modText.h"
 #include "core/modTextFile.h"
 
 #include <QFileInfo>
@@ -10,16 +11,6 @@ namespace modFileIO
 
 namespace
 {
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // The file's bytes, created empty when missing. Anything but a plain file (a
 // folder, a pipe that would block the reader) reads as empty and is left alone.
@@ -43,9 +34,9 @@ void ReadMiscSet(QString& line1, QString& line2)
     const QStringList lines = modTextFile::splitLines(readTextFile(gMiscSetPath));
     if (lines.isEmpty())
         return;
-    line1 = trimBlanks(lines[0]);
+    line1 = modText::trimBlanks(lines[0]);
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString t = trimBlanks(lines[i]);
+        const QString t = modText::trimBlanks(lines[i]);
         if (!t.isEmpty()) {
             line2 = t;
             return;
@@ -60,7 +51,7 @@ QStringList LoadRecentList(bool isSend)
     const QStringList pieces = (isSend ? line2 : line1).split(u';');
     QStringList list;
     for (qsizetype i = 0; i < pieces.size() && list.size() < MaxRecentEntries; ++i) {
-        const QString entry = trimBlanks(pieces[i]);
+        const QString entry = modText::trimBlanks(pieces[i]);
         if (i == pieces.size() - 1 && entry.isEmpty())
             break;
         list.append(entry);

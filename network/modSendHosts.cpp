@@ -1,5 +1,7 @@
 #include "network/modSendHosts.h"
 
+#include "core/modText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -9,21 +11,11 @@ namespace modSend
 namespace
 {
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 // A number with blanks around it, rounded half to even to a 32-bit whole
 // number; false for anything else.
 bool readPort(const QString& text, qint32& port)
 {
-    const QString t = trimBlanks(text);
+    const QString t = modText::trimBlanks(text);
     if (t.isEmpty())
         return false;
     for (QChar c : t) // digits, sign and decimal point only: no "inf", "nan" or hex
@@ -49,15 +41,16 @@ bool IsHostAddress(const QString& text)
 
 void ParseHostEntry(QString& entry, QString& name, QString& host, qint32& port)
 {
-    entry = trimBlanks(entry);
+    entry = modText::trimBlanks(entry);
     const qsizetype open = entry.indexOf(u'(');
     if (open < 0) {
         name.clear();
         host = entry;
     } else {
         const qsizetype close = entry.indexOf(u')', open + 1);
-        name = trimBlanks(entry.mid(open + 1, close < 0 ? -1 : close - open - 1));
-        host = trimBlanks(entry.left(open) + (close < 0 ? QString() : entry.mid(close + 1)));
+        name = modText::trimBlanks(entry.mid(open + 1, close < 0 ? -1 : close - open - 1));
+        host =
+            modText::trimBlanks(entry.left(open) + (close < 0 ? QString() : entry.mid(close + 1)));
     }
     port = 0;
     const qsizetype at = host.indexOf(u'@');
@@ -65,7 +58,7 @@ void ParseHostEntry(QString& entry, QString& name, QString& host, qint32& port)
         qint32 p = 0;
         if (readPort(host.mid(at + 1), p))
             port = p;
-        host = trimBlanks(host.left(at));
+        host = modText::trimBlanks(host.left(at));
     }
 }
 
@@ -76,7 +69,7 @@ HostList SplitHostList(const QString& list)
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         QString entry = pieces[i];
         if (i == pieces.size() - 1 &&
-            (pieces.size() > 1 ? trimBlanks(entry).isEmpty() : entry.isEmpty()))
+            (pieces.size() > 1 ? modText::trimBlanks(entry).isEmpty() : entry.isEmpty()))
             break;
         HostRecipient r;
         ParseHostEntry(entry, r.name, r.host, r.port);

@@ -1,5 +1,6 @@
 #include "network/modStreamsBooks.h"
 
+#include "core/modText.h"
 #include "core/modTextFile.h"
 
 namespace modStreams
@@ -7,16 +8,6 @@ namespace modStreams
 
 namespace
 {
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // The alias and the entry list of every "alias" line, in file order. A line
 // holding only a name defines nothing (its entries would otherwise land under
@@ -27,7 +18,7 @@ template <class Fn> void forEachAliasLine(const QByteArray& bytes, Fn fn)
     for (const QString& line : lines) {
         if (!line.startsWith(QLatin1String("alias")))
             continue;
-        const QString rest = trimBlanks(line.mid(6));
+        const QString rest = modText::trimBlanks(line.mid(6));
         const qsizetype blank = rest.indexOf(u' ');
         if (blank < 0)
             continue;
