@@ -1,17 +1,12 @@
 #include "notedialogs/frmAlarmSettings.h"
 
 #include "core/modCopyObject.h"
-#include "core/modGlobals.h"
-#include "core/modNumerics.h"
 #include "notedialogs/CheckLabel.h"
-#include "notedialogs/modAlarmControls.h"
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Clock.h"
 #include "platform/MsgBox.h"
-#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -84,51 +79,20 @@ void frmAlarmSettings::unloadInstance()
 frmAlarmSettings::frmAlarmSettings()
     : pf::Form(QStringLiteral("frmAlarmSettings"), nullptr,
                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint)
+                   Qt::WindowCloseButtonHint),
+      AlarmPage(this, mAlarm)
 {
     setWindowTitle(QStringLiteral("This note's alarm settings"));
     QFont f = font();
     f.setPointSizeF(kFontPoints);
     setFont(f);
 
-    chkAlarm = CheckLabel::makeBox(this, "chkAlarm");
-    lblAlarm = makeLabel(this, "lblAlarm", QStringLiteral("Alarm enabled"));
-    shaAlarm = CheckLabel::makeFocusShape(this, "shaAlarm");
-    fraAlarmIn = new QFrame(this);
-    fraAlarmIn->setObjectName(QStringLiteral("fraAlarmIn"));
-    fraAlarmIn->setFrameShape(QFrame::Box);
-    fraAlarmIn->setFrameShadow(QFrame::Sunken);
-    lblAlarmDate = makeLabel(fraAlarmIn, "lblAlarmDate", QStringLiteral("Date:"));
-    dtpAlarmDate = new QDateEdit(fraAlarmIn);
-    dtpAlarmDate->setObjectName(QStringLiteral("dtpAlarmDate"));
-    lblAlarmTime = makeLabel(fraAlarmIn, "lblAlarmTime", QStringLiteral("Time:"));
-    dtpAlarmTime = new QTimeEdit(fraAlarmIn);
-    dtpAlarmTime->setObjectName(QStringLiteral("dtpAlarmTime"));
-    lblAlarm1 = makeLabel(fraAlarmIn, "lblAlarm1", QStringLiteral("Getting attention:"));
-    chkSoundFile = CheckLabel::makeBox(fraAlarmIn, "chkSoundFile");
-    lblSoundFile = makeLabel(fraAlarmIn, "lblSoundFile", QStringLiteral("Play sound (*.wav):"));
-    shaSoundFile = CheckLabel::makeFocusShape(fraAlarmIn, "shaSoundFile");
-    cmdSoundFile = makeButton(fraAlarmIn, "cmdSoundFile", QStringLiteral("Choose file"));
-    chkFlash = CheckLabel::makeBox(fraAlarmIn, "chkFlash");
-    lblFlash = makeLabel(fraAlarmIn, "lblFlash", QStringLiteral("Flashing window"));
-    shaFlash = CheckLabel::makeFocusShape(fraAlarmIn, "shaFlash");
+    makeAlarmControls(this);
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"));
     CancelButton = makeButton(this, "CancelButton", QStringLiteral("Cancel"));
     lblTest = makeLabel(this, "lblTest", QString());
     lblTest->hide();
 
-    modAlarmControls::SetupDatePicker(dtpAlarmDate);
-    modAlarmControls::SetupTimePicker(dtpAlarmTime);
-
-    connect(chkAlarm, &QCheckBox::stateChanged, this, [this] { chkAlarm_Click(); });
-    connect(chkSoundFile, &QCheckBox::stateChanged, this, [this] { chkSoundFile_Click(); });
-    connect(chkFlash, &QCheckBox::stateChanged, this, [this] { chkFlash_Click(); });
-    CheckLabel::bind(chkAlarm, lblAlarm, shaAlarm, [this] { lblAlarm_Click(); });
-    CheckLabel::bind(chkSoundFile, lblSoundFile, shaSoundFile, [this] { lblSoundFile_Click(); });
-    CheckLabel::bind(chkFlash, lblFlash, shaFlash, [this] { lblFlash_Click(); });
-    connect(dtpAlarmDate, &QDateEdit::dateChanged, this, [this] { dtpAlarmDate_Change(); });
-    connect(dtpAlarmTime, &QTimeEdit::timeChanged, this, [this] { dtpAlarmTime_Change(); });
-    connect(cmdSoundFile, &QPushButton::clicked, this, [this] { cmdSoundFile_Click(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
 
@@ -165,80 +129,13 @@ void frmAlarmSettings::Form_Load()
 void frmAlarmSettings::Initialize(clsNoteProps& props)
 {
     modCopyObject::CopyNoteToAlarm(mAlarm, props);
-    if (mAlarm.AlarmOn != vbTrue) {
-        const QDateTime now = pf::Clock::now();
-        mAlarm.AlarmDateDay = qint16(now.date().day());
-        mAlarm.AlarmDateMonth = qint16(now.date().month());
-        mAlarm.AlarmDateYear = qint16(now.date().year());
-        mAlarm.AlarmTimeHour = qint16(now.time().hour());
-        mAlarm.AlarmTimeMinute = qint16(now.time().minute());
-        mAlarm.AlarmTimeSecond = qint16(now.time().second());
-        DisableAlarmControls();
-        CheckLabel::setValue(chkAlarm, 0);
-    } else {
-        EnableAlarmControls();
-        CheckLabel::setValue(chkAlarm, 1);
-    }
-    setSoundCaption(mAlarm.SoundFile);
+    showAlarm();
 }
 
 void frmAlarmSettings::AlarmResult(clsNoteProps& props)
 {
     if (mOKPressed == vbTrue)
         modCopyObject::CopyAlarmToNote(mAlarm, props);
-}
-
-// ---------------------------------------------------------------- alarm controls
-
-void frmAlarmSettings::loadPickers()
-{
-    modAlarmControls::LoadDate(dtpAlarmDate, mAlarm.AlarmDateYear, mAlarm.AlarmDateMonth,
-                               mAlarm.AlarmDateDay);
-    modAlarmControls::LoadTime(dtpAlarmTime, mAlarm.AlarmTimeHour, mAlarm.AlarmTimeMinute,
-                               mAlarm.AlarmTimeSecond);
-}
-
-void frmAlarmSettings::EnableAlarmControls()
-{
-    for (QLabel* l : {lblAlarmDate, lblAlarmTime, lblAlarm1, lblSoundFile, lblFlash})
-        CheckLabel::setAvailable(l, true);
-    dtpAlarmDate->setEnabled(true);
-    dtpAlarmTime->setEnabled(true);
-    loadPickers();
-    CheckLabel::setValue(chkSoundFile, modNumerics::BoolToCheck(mAlarm.SoundFileOn));
-    CheckLabel::setValue(chkFlash, modNumerics::BoolToCheck(mAlarm.FlashOn));
-    cmdSoundFile->setEnabled(true);
-    fraAlarmIn->setEnabled(true);
-}
-
-void frmAlarmSettings::DisableAlarmControls()
-{
-    for (QLabel* l : {lblAlarmDate, lblAlarmTime, lblAlarm1, lblSoundFile, lblFlash})
-        CheckLabel::setAvailable(l, false);
-    loadPickers();
-    dtpAlarmDate->setEnabled(false);
-    dtpAlarmTime->setEnabled(false);
-    CheckLabel::setValue(chkSoundFile, 2);
-    CheckLabel::setValue(chkFlash, 2);
-    cmdSoundFile->setEnabled(false);
-    setSoundCaption(mAlarm.SoundFile);
-    fraAlarmIn->setEnabled(false);
-}
-
-void frmAlarmSettings::setSoundCaption(const QString& path)
-{
-    // An empty path fitted is an empty caption, which would hide what the
-    // button is for: it says "Choose file" then, whatever the sound switch.
-    if (path.isEmpty()) {
-        cmdSoundFile->setText(QStringLiteral("Choose file"));
-    } else {
-        const QFont f = cmdSoundFile->font();
-        // A button would take an "&" of the path for an access key.
-        cmdSoundFile->setText(modForms::DoubleAmpersand(ShortenPath(
-            path, float(cmdSoundFile->width() * pf::Twips::perPixel()) - gFileButtonMargin,
-            f.family(), float(f.pointSizeF()))));
-    }
-    cmdSoundFile->repaint();
 }
 
 QString frmAlarmSettings::ShortenPath(const QString& text, float maxWidth, const QString& fontName,
@@ -248,71 +145,6 @@ QString frmAlarmSettings::ShortenPath(const QString& text, float maxWidth, const
 }
 
 // ---------------------------------------------------------------- handlers
-
-void frmAlarmSettings::chkAlarm_Click()
-{
-    const int v = CheckLabel::value(chkAlarm);
-    if (v == 0 && mAlarm.AlarmOn == vbTrue) {
-        DisableAlarmControls();
-        mAlarm.AlarmOn = vbFalse;
-    } else if (v == 1 && mAlarm.AlarmOn != vbTrue) {
-        EnableAlarmControls();
-        mAlarm.AlarmOn = vbTrue;
-    }
-}
-
-void frmAlarmSettings::chkSoundFile_Click()
-{
-    CheckLabel::storeValue(chkSoundFile, mAlarm.SoundFileOn);
-}
-
-void frmAlarmSettings::chkFlash_Click()
-{
-    CheckLabel::storeValue(chkFlash, mAlarm.FlashOn);
-}
-
-void frmAlarmSettings::lblAlarm_Click()
-{
-    CheckLabel::focusAndToggle(chkAlarm);
-}
-
-void frmAlarmSettings::lblSoundFile_Click()
-{
-    CheckLabel::focusAndToggle(chkSoundFile);
-}
-
-void frmAlarmSettings::lblFlash_Click()
-{
-    CheckLabel::focusAndToggle(chkFlash);
-}
-
-void frmAlarmSettings::dtpAlarmDate_Change()
-{
-    const QDate d = dtpAlarmDate->date();
-    mAlarm.AlarmDateDay = qint16(d.day());
-    mAlarm.AlarmDateMonth = qint16(d.month());
-    mAlarm.AlarmDateYear = qint16(d.year());
-}
-
-void frmAlarmSettings::dtpAlarmTime_Change()
-{
-    const QTime t = dtpAlarmTime->time();
-    mAlarm.AlarmTimeHour = qint16(t.hour());
-    mAlarm.AlarmTimeMinute = qint16(t.minute());
-    mAlarm.AlarmTimeSecond = qint16(t.second());
-}
-
-void frmAlarmSettings::cmdSoundFile_Click()
-{
-    const QPointer<frmAlarmSettings> self(this);
-    QString chosen;
-    const bool ok = modAlarmControls::ChooseSoundFile(mAlarm.SoundFile, chosen);
-    // The chooser waits in a loop of its own: the dialog may be gone by now.
-    if (!self || isUnloading() || !ok)
-        return;
-    setSoundCaption(chosen);
-    mAlarm.SoundFile = chosen;
-}
 
 void frmAlarmSettings::OKButton_Click()
 {

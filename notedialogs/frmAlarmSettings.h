@@ -7,18 +7,15 @@
 #include "core/clsAlarmProps.h"
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
+#include "notedialogs/AlarmPage.h"
 #include "platform/Form.h"
 
 #include <QString>
 
-class QCheckBox;
-class QDateEdit;
-class QFrame;
 class QLabel;
 class QPushButton;
-class QTimeEdit;
 
-class frmAlarmSettings : public pf::Form
+class frmAlarmSettings : public pf::Form, public AlarmPage<clsAlarmProps>
 {
     Q_OBJECT
 public:
@@ -34,41 +31,15 @@ public:
     clsAlarmProps mAlarm;
     VBBool mOKPressed = vbFalse;
 
-    // Check boxes hold 0 (cleared), 1 (ticked) or 2 (greyed).
-    QCheckBox* chkAlarm = nullptr;
-    QLabel* lblAlarm = nullptr;
-    QFrame* shaAlarm = nullptr;
-    QFrame* fraAlarmIn = nullptr;
-    QLabel* lblAlarmDate = nullptr;
-    QDateEdit* dtpAlarmDate = nullptr;
-    QLabel* lblAlarmTime = nullptr;
-    QTimeEdit* dtpAlarmTime = nullptr;
-    QLabel* lblAlarm1 = nullptr;
-    QCheckBox* chkSoundFile = nullptr;
-    QLabel* lblSoundFile = nullptr;
-    QFrame* shaSoundFile = nullptr;
-    QPushButton* cmdSoundFile = nullptr;
-    QCheckBox* chkFlash = nullptr;
-    QLabel* lblFlash = nullptr;
-    QFrame* shaFlash = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QLabel* lblTest = nullptr;
 
-    void chkAlarm_Click();
-    void chkSoundFile_Click();
-    void chkFlash_Click();
-    void lblAlarm_Click();
-    void lblSoundFile_Click();
-    void lblFlash_Click();
-    void dtpAlarmDate_Change();
-    void dtpAlarmTime_Change();
-    void cmdSoundFile_Click();
     void OKButton_Click();
     void CancelButton_Click();
 
     QString ShortenPath(const QString& text, float maxWidth, const QString& fontName,
-                        float fontSize);
+                        float fontSize) override;
 
 protected:
     void Form_Unload() override;
@@ -78,8 +49,4 @@ private:
     friend class pf::GlobalForm<frmAlarmSettings>;
     frmAlarmSettings();
     void Form_Load();
-    void EnableAlarmControls();
-    void DisableAlarmControls();
-    void setSoundCaption(const QString& path);
-    void loadPickers();
 };

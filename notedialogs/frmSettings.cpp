@@ -13,7 +13,6 @@
 #include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
@@ -191,7 +190,8 @@ void frmSettings::unloadInstance()
 frmSettings::frmSettings()
     : pf::Form(QStringLiteral("frmSettings"), nullptr,
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      AlarmPage(this, mSettings)
 {
     setWindowTitle(QStringLiteral("Current Jotling Settings"));
     QFont f = font();
@@ -249,26 +249,7 @@ frmSettings::frmSettings()
     cmdChangePwd = makeButton(fraPasswordIn, "cmdChangePwd", QStringLiteral("Change password"));
 
     // Alarm
-    chkAlarm = CheckLabel::makeBox(fraAlarmOut, "chkAlarm");
-    lblAlarm = makeLabel(fraAlarmOut, "lblAlarm", QStringLiteral("Alarm enabled"));
-    shaAlarm = CheckLabel::makeFocusShape(fraAlarmOut, "shaAlarm");
-    fraAlarmIn = makeFrame(fraAlarmOut, "fraAlarmIn", true);
-    lblAlarmDate = makeLabel(fraAlarmIn, "lblAlarmDate", QStringLiteral("Date:"));
-    dtpAlarmDate = new QDateEdit(fraAlarmIn);
-    dtpAlarmDate->setObjectName(QStringLiteral("dtpAlarmDate"));
-    lblAlarmTime = makeLabel(fraAlarmIn, "lblAlarmTime", QStringLiteral("Time:"));
-    dtpAlarmTime = new QTimeEdit(fraAlarmIn);
-    dtpAlarmTime->setObjectName(QStringLiteral("dtpAlarmTime"));
-    lblAlarm1 = makeLabel(fraAlarmIn, "lblAlarm1", QStringLiteral("Getting attention:"));
-    chkSoundFile = CheckLabel::makeBox(fraAlarmIn, "chkSoundFile");
-    lblSoundFile = makeLabel(fraAlarmIn, "lblSoundFile", QStringLiteral("Play sound (*.wav):"));
-    shaSoundFile = CheckLabel::makeFocusShape(fraAlarmIn, "shaSoundFile");
-    cmdSoundFile = makeButton(fraAlarmIn, "cmdSoundFile", kChooseFile);
-    chkFlash = CheckLabel::makeBox(fraAlarmIn, "chkFlash");
-    lblFlash = makeLabel(fraAlarmIn, "lblFlash", QStringLiteral("Flashing window"));
-    shaFlash = CheckLabel::makeFocusShape(fraAlarmIn, "shaFlash");
-    modAlarmControls::SetupDatePicker(dtpAlarmDate);
-    modAlarmControls::SetupTimePicker(dtpAlarmTime);
+    makeAlarmControls(fraAlarmOut);
 
     connect(TabOptions, &QTabBar::currentChanged, this, [this] { TabOptions_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -278,23 +259,14 @@ frmSettings::frmSettings()
     connect(cmdBackColor, &QPushButton::clicked, this, [this] { cmdBackColor_Click(); });
     connect(cmdPicFile, &QPushButton::clicked, this, [this] { cmdPicFile_Click(); });
     connect(cmdChangePwd, &QPushButton::clicked, this, [this] { cmdChangePwd_Click(); });
-    connect(cmdSoundFile, &QPushButton::clicked, this, [this] { cmdSoundFile_Click(); });
     connect(chkBackPic, &QCheckBox::stateChanged, this, [this] { chkBackPic_Click(); });
     connect(chkPwd, &QCheckBox::stateChanged, this, [this] { chkPwd_Click(); });
     connect(chkPwd1, &QCheckBox::stateChanged, this, [this] { chkPwd1_Click(); });
     connect(chkPwd2, &QCheckBox::stateChanged, this, [this] { chkPwd2_Click(); });
-    connect(chkAlarm, &QCheckBox::stateChanged, this, [this] { chkAlarm_Click(); });
-    connect(chkSoundFile, &QCheckBox::stateChanged, this, [this] { chkSoundFile_Click(); });
-    connect(chkFlash, &QCheckBox::stateChanged, this, [this] { chkFlash_Click(); });
-    connect(dtpAlarmDate, &QDateEdit::dateChanged, this, [this] { dtpAlarmDate_Change(); });
-    connect(dtpAlarmTime, &QTimeEdit::timeChanged, this, [this] { dtpAlarmTime_Change(); });
     CheckLabel::bind(chkBackPic, lblBackPic, shaBackPic, [this] { lblBackPic_Click(); });
     CheckLabel::bind(chkPwd, lblPwdHead, shaPwd, [this] { lblPwdHead_Click(); });
     CheckLabel::bind(chkPwd1, lblPwd1, shaPwd1, [this] { lblPwd1_Click(); });
     CheckLabel::bind(chkPwd2, lblPwd2, shaPwd2, [this] { lblPwd2_Click(); });
-    CheckLabel::bind(chkAlarm, lblAlarm, shaAlarm, [this] { lblAlarm_Click(); });
-    CheckLabel::bind(chkSoundFile, lblSoundFile, shaSoundFile, [this] { lblSoundFile_Click(); });
-    CheckLabel::bind(chkFlash, lblFlash, shaFlash, [this] { lblFlash_Click(); });
 
     // The Tab key's order; each of these passes Ctrl+Tab on to HandleCtrlTab.
     const QList<QWidget*> order = {cmdFont,  cmdForeColor, cmdBackColor, chkBackPic,   cmdPicFile,
@@ -347,21 +319,7 @@ void frmSettings::Initialize(clsNoteProps& props)
         CheckLabel::setValue(chkPwd, 0);
         DisablePwdControls();
     }
-    if (mSettings.AlarmOn != vbTrue) {
-        const QDateTime now = pf::Clock::now();
-        mSettings.AlarmDateDay = qint16(now.date().day());
-        mSettings.AlarmDateMonth = qint16(now.date().month());
-        mSettings.AlarmDateYear = qint16(now.date().year());
-        mSettings.AlarmTimeHour = qint16(now.time().hour());
-        mSettings.AlarmTimeMinute = qint16(now.time().minute());
-        mSettings.AlarmTimeSecond = qint16(now.time().second());
-        DisableAlarmControls();
-        CheckLabel::setValue(chkAlarm, 0);
-    } else {
-        EnableAlarmControls();
-        CheckLabel::setValue(chkAlarm, 1);
-    }
-    setSoundCaption();
+    showAlarm();
     showFontName(mSettings.FontName);
     lblFontSize->setText(QString::number(double(modNumerics::RoundSingle(mSettings.FontSize))));
     showFontStyle(mSettings.FontBoldOn == vbTrue, mSettings.FontItalicOn == vbTrue);
@@ -655,120 +613,6 @@ void frmSettings::lblPwd1_Click()
 void frmSettings::lblPwd2_Click()
 {
     CheckLabel::focusAndToggle(chkPwd2);
-}
-
-// ---------------------------------------------------------------- alarm
-
-void frmSettings::loadPickers()
-{
-    modAlarmControls::LoadDate(dtpAlarmDate, mSettings.AlarmDateYear, mSettings.AlarmDateMonth,
-                               mSettings.AlarmDateDay);
-    modAlarmControls::LoadTime(dtpAlarmTime, mSettings.AlarmTimeHour, mSettings.AlarmTimeMinute,
-                               mSettings.AlarmTimeSecond);
-}
-
-void frmSettings::EnableAlarmControls()
-{
-    for (QLabel* l : {lblAlarmDate, lblAlarmTime, lblAlarm1, lblSoundFile, lblFlash})
-        CheckLabel::setAvailable(l, true);
-    dtpAlarmDate->setEnabled(true);
-    dtpAlarmTime->setEnabled(true);
-    loadPickers();
-    CheckLabel::setValue(chkSoundFile, modNumerics::BoolToCheck(mSettings.SoundFileOn));
-    CheckLabel::setValue(chkFlash, modNumerics::BoolToCheck(mSettings.FlashOn));
-    cmdSoundFile->setEnabled(true);
-    fraAlarmIn->setEnabled(true);
-}
-
-void frmSettings::DisableAlarmControls()
-{
-    for (QLabel* l : {lblAlarmDate, lblAlarmTime, lblAlarm1, lblSoundFile, lblFlash})
-        CheckLabel::setAvailable(l, false);
-    loadPickers();
-    dtpAlarmDate->setEnabled(false);
-    dtpAlarmTime->setEnabled(false);
-    CheckLabel::setValue(chkSoundFile, 2);
-    CheckLabel::setValue(chkFlash, 2);
-    cmdSoundFile->setEnabled(false);
-    setSoundCaption();
-    fraAlarmIn->setEnabled(false);
-}
-
-void frmSettings::setSoundCaption()
-{
-    if (mSettings.SoundFile.isEmpty()) {
-        cmdSoundFile->setText(kChooseFile);
-    } else {
-        const QFont f = cmdSoundFile->font();
-        cmdSoundFile->setText(modForms::DoubleAmpersand(
-            ShortenPath(mSettings.SoundFile, float(widthTw(cmdSoundFile)) - gFileButtonMargin,
-                        f.family(), float(f.pointSizeF()))));
-    }
-    cmdSoundFile->repaint();
-}
-
-void frmSettings::chkAlarm_Click()
-{
-    const int v = CheckLabel::value(chkAlarm);
-    if (v == 0 && mSettings.AlarmOn == vbTrue) {
-        DisableAlarmControls();
-        mSettings.AlarmOn = vbFalse;
-    } else if (v == 1 && mSettings.AlarmOn != vbTrue) {
-        EnableAlarmControls();
-        mSettings.AlarmOn = vbTrue;
-    }
-}
-
-void frmSettings::chkSoundFile_Click()
-{
-    CheckLabel::storeValue(chkSoundFile, mSettings.SoundFileOn);
-}
-
-void frmSettings::chkFlash_Click()
-{
-    CheckLabel::storeValue(chkFlash, mSettings.FlashOn);
-}
-
-void frmSettings::lblAlarm_Click()
-{
-    CheckLabel::focusAndToggle(chkAlarm);
-}
-
-void frmSettings::lblSoundFile_Click()
-{
-    CheckLabel::focusAndToggle(chkSoundFile);
-}
-
-void frmSettings::lblFlash_Click()
-{
-    CheckLabel::focusAndToggle(chkFlash);
-}
-
-void frmSettings::dtpAlarmDate_Change()
-{
-    const QDate d = dtpAlarmDate->date();
-    mSettings.AlarmDateDay = qint16(d.day());
-    mSettings.AlarmDateMonth = qint16(d.month());
-    mSettings.AlarmDateYear = qint16(d.year());
-}
-
-void frmSettings::dtpAlarmTime_Change()
-{
-    const QTime t = dtpAlarmTime->time();
-    mSettings.AlarmTimeHour = qint16(t.hour());
-    mSettings.AlarmTimeMinute = qint16(t.minute());
-    mSettings.AlarmTimeSecond = qint16(t.second());
-}
-
-void frmSettings::cmdSoundFile_Click()
-{
-    const QPointer<frmSettings> self(this);
-    QString chosen;
-    const bool ok = modAlarmControls::ChooseSoundFile(mSettings.SoundFile, chosen);
-    if (!self || isUnloading() || !ok)
-        return;
-    mSettings.SoundFile = chosen;
-    setSoundCaption();
 }
 
 // ---------------------------------------------------------------- OK, Cancel, unload

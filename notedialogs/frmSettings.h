@@ -8,20 +8,19 @@
 #include "core/clsNoteProps.h"
 #include "core/clsSettingsProps.h"
 #include "core/vbtypes.h"
+#include "notedialogs/AlarmPage.h"
 #include "platform/Form.h"
 
 #include <QString>
 
 class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class QTimeEdit;
 class QWidget;
 
-class frmSettings : public pf::Form
+class frmSettings : public pf::Form, public AlarmPage<clsSettingsProps>
 {
     Q_OBJECT
 public:
@@ -82,24 +81,6 @@ public:
     QFrame* shaPwd2 = nullptr;
     QPushButton* cmdChangePwd = nullptr;
 
-    // Alarm
-    QCheckBox* chkAlarm = nullptr;
-    QLabel* lblAlarm = nullptr;
-    QFrame* shaAlarm = nullptr;
-    QFrame* fraAlarmIn = nullptr;
-    QLabel* lblAlarmDate = nullptr;
-    QDateEdit* dtpAlarmDate = nullptr;
-    QLabel* lblAlarmTime = nullptr;
-    QTimeEdit* dtpAlarmTime = nullptr;
-    QLabel* lblAlarm1 = nullptr;
-    QCheckBox* chkSoundFile = nullptr;
-    QLabel* lblSoundFile = nullptr;
-    QFrame* shaSoundFile = nullptr;
-    QPushButton* cmdSoundFile = nullptr;
-    QCheckBox* chkFlash = nullptr;
-    QLabel* lblFlash = nullptr;
-    QFrame* shaFlash = nullptr;
-
     void TabOptions_Click();
     // Ctrl+Tab (key code 9, shift state 2) moves to the next page.
     void HandleCtrlTab(qint16 keyCode, qint16 shift);
@@ -119,23 +100,13 @@ public:
     void lblPwd1_Click();
     void lblPwd2_Click();
 
-    void chkAlarm_Click();
-    void chkSoundFile_Click();
-    void chkFlash_Click();
-    void lblAlarm_Click();
-    void lblSoundFile_Click();
-    void lblFlash_Click();
-    void dtpAlarmDate_Change();
-    void dtpAlarmTime_Change();
-    void cmdSoundFile_Click();
-
     void cmdOK_Click();
     void cmdCancel_Click();
 
     QString ShortenString(const QString& text, float maxWidth, const QString& fontName,
                           float fontSize);
     QString ShortenPath(const QString& text, float maxWidth, const QString& fontName,
-                        float fontSize);
+                        float fontSize) override;
 
 protected:
     void Form_Unload() override;
@@ -148,11 +119,7 @@ private:
     void Form_Load();
     void EnablePwdControls();
     void DisablePwdControls();
-    void EnableAlarmControls();
-    void DisableAlarmControls();
     void showFontName(const QString& name);
     void showFontStyle(bool bold, bool italic);
-    void setSoundCaption();
     void setPicCaption(const QString& path);
-    void loadPickers();
 };
