@@ -13,4 +13,14 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
+QStringList splitEntries(const QString& list)
+{
+    QStringList pieces = list.split(u',');
+    // A trailing comma, with or without blanks after it, adds nothing; so does
+    // an empty text.
+    if (pieces.size() > 1 ? trimBlanks(pieces.last()).isEmpty() : pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
 } // namespace modText

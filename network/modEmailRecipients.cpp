@@ -1,6 +1,7 @@
 #include "network/modEmailRecipients.h"
 
 #include "core/modText.h"
+#include "network/modAliases.h"
 
 namespace modEmail
 {
@@ -62,14 +63,7 @@ void ParseEmailEntry(QString& entry, QString& name, QString& address)
 EmailList SplitEmailList(const QString& list)
 {
     EmailList out;
-    const QStringList pieces = list.split(u',');
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QString entry = pieces[i];
-        // A trailing comma, with or without blanks after it, adds nothing; so
-        // does an empty text.
-        if (i == pieces.size() - 1 &&
-            (pieces.size() > 1 ? modText::trimBlanks(entry).isEmpty() : entry.isEmpty()))
-            break;
+    for (QString entry : modText::splitEntries(list)) {
         EmailRecipient r;
         ParseEmailEntry(entry, r.name, r.address);
         out.append(r);
@@ -79,32 +73,12 @@ EmailList SplitEmailList(const QString& list)
 
 bool ResolveEmailAliases(EmailList& list, const AddressBook& book)
 {
-    bool ok = true;
-    bool lastAppended = false;
-    EmailList out;
-    for (const EmailRecipient& entry : list) {
-        lastAppended = false;
-        if (IsEmailAddress(entry.address)) {
-            out.append(entry);
-            lastAppended = true;
-        } else {
-            const QString alias = entry.address.toLower();
-            for (const AddressBookRow& row : book) {
-                if (row.alias.toLower() != alias)
-                    continue;
-                out.append({row.address, row.name});
-                lastAppended = true;
-                if (!IsEmailAddress(row.address))
-                    ok = false;
-            }
-        }
-        if (out.size() > MaxResolvedRecipients) {
-            list.clear();
-            return false;
-        }
-    }
-    list = out;
-    return ok && lastAppended;
+    // Entries and rows both keep their address in `address`.
+    return modAliases::expandOnce(
+        list, book, MaxResolvedRecipients, IsEmailAddress, [](const auto& e) { return e.address; },
+        [](const AddressBookRow& row) {
+            return EmailRecipient{row.address, row.name};
+        });
 }
 
 bool ResolveEmailText(const QString& text, const AddressBook& book, EmailList& recipients)

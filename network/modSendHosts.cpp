@@ -1,6 +1,7 @@
 #include "network/modSendHosts.h"
 
 #include "core/modText.h"
+#include "network/modAliases.h"
 
 #include <cmath>
 #include <limits>
@@ -65,12 +66,7 @@ void ParseHostEntry(QString& entry, QString& name, QString& host, qint32& port)
 HostList SplitHostList(const QString& list)
 {
     HostList out;
-    const QStringList pieces = list.split(u',');
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QString entry = pieces[i];
-        if (i == pieces.size() - 1 &&
-            (pieces.size() > 1 ? modText::trimBlanks(entry).isEmpty() : entry.isEmpty()))
-            break;
+    for (QString entry : modText::splitEntries(list)) {
         HostRecipient r;
         ParseHostEntry(entry, r.name, r.host, r.port);
         out.append(r);
@@ -80,32 +76,12 @@ HostList SplitHostList(const QString& list)
 
 bool ResolveHostAliases(HostList& list, const SendBook& book)
 {
-    bool ok = true;
-    bool lastAppended = false;
-    HostList out;
-    for (const HostRecipient& entry : list) {
-        lastAppended = false;
-        if (IsHostAddress(entry.host)) {
-            out.append(entry);
-            lastAppended = true;
-        } else {
-            const QString alias = entry.host.toLower();
-            for (const SendBookRow& row : book) {
-                if (row.alias.toLower() != alias)
-                    continue;
-                out.append({row.host, row.name, row.port});
-                lastAppended = true;
-                if (!IsHostAddress(row.host))
-                    ok = false;
-            }
-        }
-        if (out.size() > MaxResolvedHosts) {
-            list.clear();
-            return false;
-        }
-    }
-    list = out;
-    return ok && lastAppended;
+    // Entries and rows both keep their address in `host`.
+    return modAliases::expandOnce(
+        list, book, MaxResolvedHosts, IsHostAddress, [](const auto& e) { return e.host; },
+        [](const SendBookRow& row) {
+            return HostRecipient{row.host, row.name, row.port};
+        });
 }
 
 bool ResolveHostText(const QString& text, const SendBook& book, HostList& hosts)
