@@ -3,10 +3,8 @@
 #include "core/modCopyObject.h"
 #include "core/modNumerics.h"
 #include "notedialogs/CheckLabel.h"
-#include "notedialogs/PwdBox.h"
-#include "notedialogs/frmChangePwd.h"
+#include "notedialogs/PwdPrompts.h"
 #include "notedialogs/frmEnterPwd.h"
-#include "notedialogs/frmNewPwd.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/Modal.h"
@@ -234,11 +232,7 @@ void frmPwdSettings::chkPwd_Click()
     }
 
     if (box == 1 && mPwd.PwdOn == vbFalse) {
-        frmNewPwd* prompt = frmNewPwd::instance();
-        prompt->ShowModal();
-        QString typed = prompt->requestPassword();
-        frmNewPwd::unloadInstance();
-        const QString verifier = PwdBox::verifierOf(typed);
+        const QString verifier = PwdPrompts::askNewVerifier();
         if (!self)
             return;
         if (!verifier.isEmpty()) {
@@ -257,12 +251,7 @@ void frmPwdSettings::chkPwd_Click()
 void frmPwdSettings::cmdChangePwd_Click()
 {
     QPointer<frmPwdSettings> self(this);
-    frmChangePwd* prompt = frmChangePwd::instance();
-    prompt->Initialize(mPwd.Pwd);
-    prompt->ShowModal();
-    QString typed = prompt->requestPassword();
-    frmChangePwd::unloadInstance();
-    const QString verifier = PwdBox::verifierOf(typed);
+    const QString verifier = PwdPrompts::askChangedVerifier(mPwd.Pwd);
     if (!self)
         return;
     if (!verifier.isEmpty())

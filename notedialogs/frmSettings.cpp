@@ -4,10 +4,8 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "notedialogs/CheckLabel.h"
-#include "notedialogs/PwdBox.h"
-#include "notedialogs/frmChangePwd.h"
+#include "notedialogs/PwdPrompts.h"
 #include "notedialogs/frmEnterPwd.h"
-#include "notedialogs/frmNewPwd.h"
 #include "notedialogs/modAlarmControls.h"
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modAlarm.h"
@@ -551,11 +549,7 @@ void frmSettings::chkPwd_Click()
                              pf::MsgBox::OKOnly, QStringLiteral("Disabling failed"));
         }
     } else if (v == 1 && mSettings.PwdOn != vbTrue) {
-        frmNewPwd* prompt = frmNewPwd::instance();
-        prompt->ShowModal();
-        QString typed = prompt->requestPassword();
-        frmNewPwd::unloadInstance();
-        const QString verifier = PwdBox::verifierOf(typed);
+        const QString verifier = PwdPrompts::askNewVerifier();
         if (!self || isUnloading())
             return;
         if (!verifier.isEmpty()) {
@@ -585,12 +579,7 @@ void frmSettings::chkPwd2_Click()
 void frmSettings::cmdChangePwd_Click()
 {
     const QPointer<frmSettings> self(this);
-    frmChangePwd* prompt = frmChangePwd::instance();
-    prompt->Initialize(mSettings.Pwd);
-    prompt->ShowModal();
-    QString typed = prompt->requestPassword();
-    frmChangePwd::unloadInstance();
-    const QString verifier = PwdBox::verifierOf(typed);
+    const QString verifier = PwdPrompts::askChangedVerifier(mSettings.Pwd);
     if (!self || isUnloading())
         return;
     if (!verifier.isEmpty())
