@@ -62,4 +62,13 @@ int keyAscii(const QEvent* event)
     return t.isEmpty() ? -1 : t.at(0).unicode();
 }
 
+bool passKey(const QEvent* event, const std::function<void(int&)>& keyPress)
+{
+    int key = keyAscii(event);
+    if (key < 0)
+        return false;
+    keyPress(key);
+    return key == 0;
+}
+
 } // namespace PwdBox

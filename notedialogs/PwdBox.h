@@ -3,6 +3,8 @@
 // characters, and a way to forget what was typed.
 #include <QString>
 
+#include <functional>
+
 class QEvent;
 class QLineEdit;
 class QWidget;
@@ -22,5 +24,8 @@ QString verifierOf(QString& typed);
 // The character code of a key press as a key-press handler sees it (13 for
 // Enter), or -1 for an event that is no key press or carries no character.
 int keyAscii(const QEvent* event);
+// Hands a key press with a character to `keyPress`; true when the handler
+// swallowed it by setting the code to 0.
+bool passKey(const QEvent* event, const std::function<void(int&)>& keyPress);
 
 } // namespace PwdBox

@@ -139,14 +139,8 @@ void frmEnterPwd::txtPwd_KeyPress(int& KeyAscii)
 
 bool frmEnterPwd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtPwd) {
-        int key = PwdBox::keyAscii(event);
-        if (key >= 0) {
-            txtPwd_KeyPress(key);
-            if (key == 0)
-                return true;
-        }
-    }
+    if (watched == txtPwd && PwdBox::passKey(event, [this](int& k) { txtPwd_KeyPress(k); }))
+        return true;
     return pf::Form::eventFilter(watched, event);
 }
 

@@ -171,17 +171,10 @@ void frmNewPwd::txtPwd2_KeyPress(int& KeyAscii)
 
 bool frmNewPwd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtPwd1 || watched == txtPwd2) {
-        int key = PwdBox::keyAscii(event);
-        if (key >= 0) {
-            if (watched == txtPwd1)
-                txtPwd1_KeyPress(key);
-            else
-                txtPwd2_KeyPress(key);
-            if (key == 0)
-                return true;
-        }
-    }
+    if (watched == txtPwd1 && PwdBox::passKey(event, [this](int& k) { txtPwd1_KeyPress(k); }))
+        return true;
+    if (watched == txtPwd2 && PwdBox::passKey(event, [this](int& k) { txtPwd2_KeyPress(k); }))
+        return true;
     return pf::Form::eventFilter(watched, event);
 }
 
