@@ -2,13 +2,12 @@
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
+#include "network/RecipientBox.h"
 #include "network/SmtpConversation.h"
-#include "network/frmBook.h"
 #include "network/modEmailRecipients.h"
 #include "network/modFileIOBooks.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowSystem.h"
@@ -163,14 +162,7 @@ void frmEmail::Form_Load()
     fraProgress->hide();
     resize(width(), height() - frameDelta());
 
-    comTo->addItem(kViewBook);
-    ComboCount = 1;
-    for (const QString& entry : modFileIO::LoadRecentList(false)) {
-        comTo->addItem(entry);
-        ++ComboCount;
-    }
-    comTo->setCurrentIndex(-1);
-    comTo->setEditText(QString());
+    ComboCount = recipientBox::fill(comTo, kViewBook, false);
 
     MinHeight = float(twipsOf(height()));
     MinWidth = float(twipsOf(width()));
@@ -316,20 +308,8 @@ bool frmEmail::ResolveAddresses(const QString& text, QList<SmtpRecipient>& recip
 
 void frmEmail::AddToRecentList(const QString& text)
 {
-    QStringList recent;
-    for (int i = 1; i < comTo->count(); ++i)
-        recent.append(comTo->itemText(i));
-    if (!modFileIO::AddToRecentList(recent, text))
-        return;
-    modFileIO::SaveRecentList(false, recent);
-    const QString edit = comTo->currentText();
-    while (comTo->count() > 1)
-        comTo->removeItem(1);
-    for (const QString& r : recent)
-        comTo->addItem(r);
-    ComboCount = comTo->count();
-    comTo->setCurrentIndex(-1);
-    comTo->setEditText(edit);
+    if (recipientBox::addToRecent(comTo, false, text))
+        ComboCount = comTo->count();
 }
 
 void frmEmail::cmdStop_Click()
@@ -353,29 +333,13 @@ void frmEmail::comTo_Click(int index)
 {
     if (index != 0)
         return;
-    frmBook* book = frmBook::instance();
-    book->setWindowTitle(QStringLiteral("Address Book - Razozodi"));
-    book->Initialize(true);
-    pf::Modal::show(book);
-    QString entryText;
-    BookAlias.clear();
-    BookSelected = false;
-    if (frmBook* b = frmBook::ifLoaded())
-        b->GetBookResult(BookAlias, entryText, BookSelected);
-    frmBook::unloadInstance();
-    AddressBookLoaded = false;
-    comTo->setCurrentIndex(-1);
-    comTo->setEditText(QString());
+    recipientBox::pickFromBook(comTo, false, QStringLiteral("Address Book - Razozodi"), BookAlias,
+                               BookSelected, AddressBookLoaded);
 }
 
 void frmEmail::comTo_GotFocus()
 {
-    if (BookSelected) {
-        comTo->setEditText(BookAlias);
-        if (comTo->lineEdit())
-            comTo->lineEdit()->setCursorPosition(int(BookAlias.size()));
-    }
-    BookSelected = false;
+    recipientBox::showPicked(comTo, BookAlias, BookSelected);
 }
 
 bool frmEmail::eventFilter(QObject* watched, QEvent* event)

@@ -2,14 +2,13 @@
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
+#include "network/RecipientBox.h"
 #include "network/SendConversation.h"
-#include "network/frmBook.h"
 #include "network/modFileIOBooks.h"
 #include "network/modSend.h"
 #include "network/modSendHosts.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -123,14 +122,7 @@ void frmSend::Form_Load()
     resize(width(), height() - frameDelta());
     setMinimumSize(size());
 
-    comTo->addItem(kViewBook);
-    ComboCount = 1;
-    for (const QString& entry : modFileIO::LoadRecentList(true)) {
-        comTo->addItem(entry);
-        ++ComboCount;
-    }
-    comTo->setCurrentIndex(-1);
-    comTo->setEditText(QString());
+    ComboCount = recipientBox::fill(comTo, kViewBook, true);
 
     BookAlias.clear();
     SendBookLoaded = false;
@@ -196,20 +188,8 @@ bool frmSend::ResolveHosts(const QString& text, modSend::HostList& hosts)
 
 void frmSend::AddToRecentList(const QString& text)
 {
-    QStringList recent;
-    for (int i = 1; i < comTo->count(); ++i)
-        recent.append(comTo->itemText(i));
-    if (!modFileIO::AddToRecentList(recent, text))
-        return;
-    modFileIO::SaveRecentList(true, recent);
-    const QString edit = comTo->currentText();
-    while (comTo->count() > 1)
-        comTo->removeItem(1);
-    for (const QString& r : recent)
-        comTo->addItem(r);
-    ComboCount = comTo->count();
-    comTo->setCurrentIndex(-1);
-    comTo->setEditText(edit);
+    if (recipientBox::addToRecent(comTo, true, text))
+        ComboCount = comTo->count();
 }
 
 void frmSend::cmdStop_Click()
@@ -228,29 +208,13 @@ void frmSend::comTo_Click(int index)
 {
     if (index != 0)
         return;
-    frmBook* book = frmBook::instance();
-    book->setWindowTitle(QStringLiteral("Send Book - Razozodi"));
-    book->Initialize(false);
-    pf::Modal::show(book);
-    QString entryText;
-    BookAlias.clear();
-    BookSelected = false;
-    if (frmBook* b = frmBook::ifLoaded())
-        b->GetBookResult(BookAlias, entryText, BookSelected);
-    frmBook::unloadInstance();
-    SendBookLoaded = false;
-    comTo->setCurrentIndex(-1);
-    comTo->setEditText(QString());
+    recipientBox::pickFromBook(comTo, true, QStringLiteral("Send Book - Razozodi"), BookAlias,
+                               BookSelected, SendBookLoaded);
 }
 
 void frmSend::comTo_GotFocus()
 {
-    if (BookSelected) {
-        comTo->setEditText(BookAlias);
-        if (comTo->lineEdit())
-            comTo->lineEdit()->setCursorPosition(int(BookAlias.size()));
-    }
-    BookSelected = false;
+    recipientBox::showPicked(comTo, BookAlias, BookSelected);
 }
 
 bool frmSend::eventFilter(QObject* watched, QEvent* event)
