@@ -2,6 +2,7 @@
 
 #include "core/modConvert.h"
 #include "core/modGlobals.h"
+#include "core/modText.h"
 #include "core/modTextFile.h"
 
 #include <functional>
@@ -121,17 +122,6 @@ const QList<OptionField>& optionFields()
     return fields;
 }
 
-// Blanks only, as the file's own trimming does; other white space is kept.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 namespace modStreams
@@ -186,7 +176,8 @@ void ParseOptionsText(const QByteArray& bytes, clsprogramoptions& options)
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
             continue;
-        SetProgramOption(trimBlanks(line.left(eq)), trimBlanks(line.mid(eq + 1)), options);
+        SetProgramOption(modText::trimBlanks(line.left(eq)), modText::trimBlanks(line.mid(eq + 1)),
+                         options);
     }
 }
 
