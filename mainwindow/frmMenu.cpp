@@ -13,6 +13,7 @@
 #include "platform/Color.h"
 #include "platform/Forms.h"
 #include "platform/Modal.h"
+#include "platform/Mouse.h"
 #include "platform/Program.h"
 #include "platform/TermSignal.h"
 #include "platform/TrayIcon.h"
@@ -92,26 +93,6 @@ QIcon programIcon()
     QPixmap fallback(32, 32);
     fallback.fill(QColor(255, 255, 160));
     return QIcon(fallback);
-}
-
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace
@@ -596,8 +577,8 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
         t != QEvent::MouseMove && t != QEvent::MouseButtonDblClick)
         return pf::Form::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);
-    const int button = vbButton(me->button());
-    const int shift = vbShift(me->modifiers());
+    const int button = pf::Mouse::button(me->button());
+    const int shift = pf::Mouse::shift(me->modifiers());
     const float x = float(pf::Twips::fromPx(int(me->position().x())));
     const float y = float(pf::Twips::fromPx(int(me->position().y())));
 

@@ -20,6 +20,7 @@
 #include "platform/Color.h"
 #include "platform/Forms.h"
 #include "platform/Modal.h"
+#include "platform/Mouse.h"
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Printer.h"
@@ -68,32 +69,6 @@ float saneFontSize(float size)
     if (!std::isfinite(size) || size < 1.0f)
         return 8.25f;
     return std::min(size, 500.0f);
-}
-
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int vbButtons(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-           (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
 }
 
 Qt::Edges edgesOf(int hitTest)
@@ -2189,7 +2164,7 @@ void frmNote::ShowSendDialog()
 void frmNote::dispatchMouse(QObject* watched, QEvent* event)
 {
     auto* me = static_cast<QMouseEvent*>(event);
-    const int shift = vbShift(me->modifiers());
+    const int shift = pf::Mouse::shift(me->modifiers());
     const float X = float(pf::Twips::fromPx(int(me->position().x())));
     const float Y = float(pf::Twips::fromPx(int(me->position().y())));
     const QEvent::Type type = event->type();
@@ -2246,8 +2221,8 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
         m_systemMoveRunning = false;
 
-    const int button = vbButton(me->button());
-    const int buttons = vbButtons(me->buttons());
+    const int button = pf::Mouse::button(me->button());
+    const int buttons = pf::Mouse::buttons(me->buttons());
 
     for (int i = 0; i < 6; ++i)
         if (watched == lblResize[i] && type == QEvent::MouseMove)
