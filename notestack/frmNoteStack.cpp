@@ -89,18 +89,6 @@ bool defaultWriter(const NotePropsPtr& props, bool keep)
     return modFileIO::SaveNoteRecord(props, keep);
 }
 
-void setBackColor(QWidget* w, qint32 value)
-{
-    if (!w)
-        return;
-    QPalette pal = w->palette();
-    const QColor c = pf::Color::toQColor(value);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 QLabel* makePicture(QWidget* parent, const QString& tip = QString())
 {
     auto* l = new QLabel(parent);
@@ -270,7 +258,7 @@ void frmNoteStack::buildControls()
 
     fraTitleBar = makeFrame(this);
     place(fraTitleBar, {30, 315, 2600, 220});
-    setBackColor(fraTitleBar, 0x00C0FFFF);
+    pf::Color::paintBack(fraTitleBar, 0x00C0FFFF);
     imgMenu = makePicture(fraTitleBar);
     place(imgMenu, {20, 10, 175, 175});
     imgMenu->setPixmap(QPixmap(gImagesPath + QStringLiteral("/razozodi.ico")));
@@ -288,12 +276,12 @@ void frmNoteStack::buildControls()
     place(linTitleBar, {0, 200, 2630, 0});
     txtTitle = new QLineEdit(fraTitleBar);
     txtTitle->setFrame(false);
-    setBackColor(txtTitle, 0x00C0FFFF);
+    pf::Color::paintBack(txtTitle, 0x00C0FFFF);
 
     // Control set 0 is part of the design.
     fraDisplay.append(makeFrame(this));
     place(fraDisplay[0], {30, 515, 2600, 1500});
-    setBackColor(fraDisplay[0], 0x00C0FFFF);
+    pf::Color::paintBack(fraDisplay[0], 0x00C0FFFF);
     imgDisplay.append(makePicture(fraDisplay[0]));
     lblDisplay.append(makeTextLabel(fraDisplay[0]));
     fraText.append(makeFrame(this));

@@ -664,21 +664,10 @@ void frmNote::moveEvent(QMoveEvent* event)
 void frmNote::setControlBack(QWidget* control, qint32 color)
 {
     m_back[control] = color;
-    const QColor c = pf::Color::toQColor(color);
-    QWidget* target = control;
+    pf::Color::paintBack(control, color);
+    // A text box shows its text on the viewport, which keeps its own palette.
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
-        target = edit->viewport();
-    QPalette pal = control->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    control->setPalette(pal);
-    if (target != control) {
-        QPalette vp = target->palette();
-        vp.setColor(QPalette::Base, c);
-        vp.setColor(QPalette::Window, c);
-        target->setPalette(vp);
-    }
-    control->setAutoFillBackground(true);
+        pf::Color::paintBack(edit->viewport(), color);
     if (control == this)
         m_backColor = color;
 }
@@ -691,11 +680,7 @@ void frmNote::setBackColor(qint32 color)
 void frmNote::setControlFore(QWidget* control, qint32 color)
 {
     m_fore[control] = color;
-    const QColor c = pf::Color::toQColor(color);
-    QPalette pal = control->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    control->setPalette(pal);
+    pf::Color::paintFore(control, color);
     if (control == this)
         m_foreColor = color;
 }

@@ -20,29 +20,6 @@ namespace modForms
 namespace
 {
 
-void setBack(QWidget* w, qint32 value)
-{
-    if (!w)
-        return;
-    QPalette pal = w->palette();
-    const QColor c = pf::Color::toQColor(value);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void setFore(QWidget* w, qint32 value)
-{
-    if (!w)
-        return;
-    QPalette pal = w->palette();
-    const QColor c = pf::Color::toQColor(value);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
-}
-
 void setJotlingFont(QWidget* w, const clsNoteProps& p)
 {
     QFont f = w->font();
@@ -75,32 +52,32 @@ void ApplyStackProps(const NotePropsPtr& props, int index)
         return;
     clsNoteProps& p = *props;
 
-    setBack(st->fraDisplay[index], p.BackColor);
-    setBack(st->fraPassword, p.BackColor);
-    setBack(st->fraText[index], p.BackColor);
-    setBack(st->fraTitleBar, p.BackColor);
+    pf::Color::paintBack(st->fraDisplay[index], p.BackColor);
+    pf::Color::paintBack(st->fraPassword, p.BackColor);
+    pf::Color::paintBack(st->fraText[index], p.BackColor);
+    pf::Color::paintBack(st->fraTitleBar, p.BackColor);
     // A black Jotling gets a white line.
     st->setTitleLineColor(p.BackColor != 0 ? 0 : 0xFFFFFF);
 
     QLabel* lbl = st->lblDisplay[index];
     setJotlingFont(lbl, p);
-    setFore(lbl, p.ForeColor);
+    pf::Color::paintFore(lbl, p.ForeColor);
     // A plain-text label shows every "&" as itself.
     lbl->setTextFormat(Qt::PlainText);
     lbl->setText(p.Data);
 
     QPlainTextEdit* txt = st->txtText[index];
     setJotlingFont(txt, p);
-    setFore(txt, p.ForeColor);
-    setBack(txt, p.BackColor);
+    pf::Color::paintFore(txt, p.ForeColor);
+    pf::Color::paintBack(txt, p.BackColor);
     // An open edit box keeps what is being typed.
     if (!st->isEditing(index))
         txt->setPlainText(p.Data);
 
-    setFore(st->lblTitle, p.ForeColor);
-    setBack(st->txtTitle, p.BackColor);
-    setFore(st->txtTitle, p.ForeColor);
-    setFore(st->lblPassword, p.ForeColor);
+    pf::Color::paintFore(st->lblTitle, p.ForeColor);
+    pf::Color::paintBack(st->txtTitle, p.BackColor);
+    pf::Color::paintFore(st->txtTitle, p.ForeColor);
+    pf::Color::paintFore(st->lblPassword, p.ForeColor);
 
     QLabel* img = st->imgDisplay[index];
     if (p.BackPicOn != vbTrue) {

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+class QWidget;
+
 namespace pf::Color {
 
 constexpr quint32 SystemBit = 0x80000000u;
@@ -33,5 +35,10 @@ QColor toQColor(qint32 value);
 qint32 fromQColor(const QColor& c);
 // 0xFFFFFF minus the colour's RGB value, the flashing colour.
 qint32 inverse(qint32 value);
+
+// A control's background (Window and Base) in a stored colour, filled.
+void paintBack(QWidget* w, qint32 value);
+// A control's text (WindowText and Text) in a stored colour.
+void paintFore(QWidget* w, qint32 value);
 
 } // namespace pf::Color

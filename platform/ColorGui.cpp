@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace pf::Color {
 
@@ -54,6 +55,29 @@ qint32 inverse(qint32 value)
 {
     const qint32 plain = fromQColor(toQColor(value));
     return 0xFFFFFF - plain;
+}
+
+void paintBack(QWidget* w, qint32 value)
+{
+    if (!w)
+        return;
+    QPalette pal = w->palette();
+    const QColor c = toQColor(value);
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void paintFore(QWidget* w, qint32 value)
+{
+    if (!w)
+        return;
+    QPalette pal = w->palette();
+    const QColor c = toQColor(value);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    w->setPalette(pal);
 }
 
 } // namespace pf::Color
