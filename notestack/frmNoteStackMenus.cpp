@@ -473,13 +473,10 @@ void frmNoteStack::mnuPaste_Click()
     // A read-only Jotling's text is changed only through its password.
     if (p->PwdOn == vbTrue && p->PwdReadonlyOn == vbTrue)
         return;
-    QString text = pf::Clipboard::text();
+    const QString text = pf::Clipboard::textCrLf();
     // A clipboard without text would only wipe the Jotling.
     if (text.isEmpty())
         return;
-    // Stored texts keep CR LF line ends, which printing breaks lines at.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     p->Data = text;
     txtText[s]->setPlainText(p->Data);
     lblDisplay[s]->setText(p->Data);

@@ -1627,12 +1627,8 @@ void frmNote::mnuPaste_Click()
     // The item is disabled on a read-only Jotling; the handler refuses as well.
     if (!ThisNoteProps || isReadOnly())
         return;
-    // Other programs here end lines with LF alone; stored texts keep CR LF, at
-    // which printing breaks its lines.
-    QString text = pf::Clipboard::text();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    ThisNoteProps->Data = text;
+    // An empty clipboard empties the Jotling.
+    ThisNoteProps->Data = pf::Clipboard::textCrLf();
     ShowData(ThisNoteProps->Data);
     // A pasted text is kept by the next save even if nothing else marks the Jotling.
     ThisNoteProps->SaveTag = 1;

@@ -24,4 +24,12 @@ QString text()
     return cb ? cb->text() : QString();
 }
 
+QString textCrLf()
+{
+    QString t = text();
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
 } // namespace pf::Clipboard
