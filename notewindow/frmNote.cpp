@@ -1758,6 +1758,22 @@ bool frmNote::passReadOnlyGate(const QString& refusal)
     return true;
 }
 
+// Presses the button, asks for the password of a read-only Jotling and runs
+// the dialog once it passed.
+bool frmNote::runGatedDialog(QLabel* button, const QString& pressed, const QString& refusal,
+                             void (frmNote::*dialog)())
+{
+    QPointer<frmNote> self(this);
+    if (!pressPicture(button, pressed))
+        return false;
+    const bool go = passReadOnlyGate(refusal);
+    if (!self)
+        return false;
+    if (go)
+        (this->*dialog)();
+    return !self.isNull();
+}
+
 void frmNote::imgPassword_MouseDown(int Button, int, float, float)
 {
     LeaveEditMode();
@@ -1790,16 +1806,11 @@ void frmNote::imgAlarm_MouseDown(int Button, int, float, float)
     const NotePropsPtr props = ThisNoteProps;
     if (!props || Button != 1)
         return;
-    QPointer<frmNote> self(this);
-    if (!pressPicture(imgAlarm, props->AlarmOn == vbTrue ? QStringLiteral("alarmupsmall.gif")
-                                                         : QStringLiteral("alarmdownsmall.gif")))
-        return;
-    const bool go = passReadOnlyGate(QStringLiteral("Access to Alarm functions failed."));
-    if (!self)
-        return;
-    if (go)
-        ShowAlarmDialog();
-    if (!self)
+    if (!runGatedDialog(imgAlarm,
+                        props->AlarmOn == vbTrue ? QStringLiteral("alarmupsmall.gif")
+                                                 : QStringLiteral("alarmdownsmall.gif"),
+                        QStringLiteral("Access to Alarm functions failed."),
+                        &frmNote::ShowAlarmDialog))
         return;
     LoadPicture(imgAlarm, props->AlarmOn == vbTrue ? QStringLiteral("alarmdownsmall.gif")
                                                    : QStringLiteral("alarmupsmall.gif"));
@@ -1812,15 +1823,8 @@ void frmNote::imgSettings_MouseDown(int Button, int, float, float)
     const NotePropsPtr props = ThisNoteProps;
     if (!props || Button != 1)
         return;
-    QPointer<frmNote> self(this);
-    if (!pressPicture(imgSettings, QStringLiteral("settingsdownsmall.gif")))
-        return;
-    const bool go = passReadOnlyGate(QStringLiteral("Access to Settings failed."));
-    if (!self)
-        return;
-    if (go)
-        ShowSettingsDialog();
-    if (!self)
+    if (!runGatedDialog(imgSettings, QStringLiteral("settingsdownsmall.gif"),
+                        QStringLiteral("Access to Settings failed."), &frmNote::ShowSettingsDialog))
         return;
     LoadPicture(imgSettings, QStringLiteral("settingsupsmall.gif"));
     props->SaveTag = 1;
@@ -1831,15 +1835,9 @@ void frmNote::imgSend_MouseDown(int Button, int, float, float)
     LeaveEditMode();
     if (!ThisNoteProps || Button != 1)
         return;
-    QPointer<frmNote> self(this);
-    if (!pressPicture(imgSend, QStringLiteral("senddownsmall.gif")))
-        return;
-    const bool go = passReadOnlyGate(QStringLiteral("Access to Send functions failed."));
-    if (!self)
-        return;
-    if (go)
-        ShowSendDialog();
-    if (self)
+    if (runGatedDialog(imgSend, QStringLiteral("senddownsmall.gif"),
+                       QStringLiteral("Access to Send functions failed."),
+                       &frmNote::ShowSendDialog))
         LoadPicture(imgSend, QStringLiteral("sendupsmall.gif"));
 }
 
@@ -1848,15 +1846,9 @@ void frmNote::imgEmail_MouseDown(int Button, int, float, float)
     LeaveEditMode();
     if (!ThisNoteProps || Button != 1)
         return;
-    QPointer<frmNote> self(this);
-    if (!pressPicture(imgEmail, QStringLiteral("emaildownsmall.gif")))
-        return;
-    const bool go = passReadOnlyGate(QStringLiteral("Access to E-mail functions failed."));
-    if (!self)
-        return;
-    if (go)
-        ShowEmailDialog();
-    if (self)
+    if (runGatedDialog(imgEmail, QStringLiteral("emaildownsmall.gif"),
+                       QStringLiteral("Access to E-mail functions failed."),
+                       &frmNote::ShowEmailDialog))
         LoadPicture(imgEmail, QStringLiteral("emailupsmall.gif"));
 }
 

@@ -304,6 +304,8 @@ private:
     // Steps shared by the toolbar presses; false when the window went away.
     bool pressPicture(QLabel* button, const QString& pressed);
     bool passReadOnlyGate(const QString& refusal);
+    bool runGatedDialog(QLabel* button, const QString& pressed, const QString& refusal,
+                        void (frmNote::*dialog)());
     QString unlockPrompt();
     void DragNote(int Button);
     void sizeFromHandle(int hitTest);
