@@ -253,6 +253,10 @@ private:
     // Toolbar, gates and dialogs.
     enum class ToolButton { Alarm, Password, Settings, Send, Email };
     void toolbarPress(ToolButton which, int button);
+    void flashPicture(QLabel* img, const QString& down, const QString& up);
+    NotePropsPtr selectedUnlocked();
+    bool pressAround(QLabel* img, const QString& down, const QString& up,
+                     const std::function<void()>& work);
     bool AskNotePassword(const QString& prompt, const NotePropsPtr& props);
     QString pwdPromptTitle();
     bool askTitledPassword(const NotePropsPtr& props);

@@ -207,21 +207,13 @@ void frmNoteStack::toolbarPress(ToolButton which, int button)
     if (StackEmpty) {
         if (button != Qt::LeftButton)
             return;
-        showPicture(btn.img, down);
-        ShortPause();
-        if (self)
-            showPicture(btn.img, up);
+        flashPicture(btn.img, down, up);
         return;
     }
     ClearMenuShown();
-    const int index = selectedIndex();
-    const NotePropsPtr p = notePropsAt(index);
-    if (!holds(index) || !p)
+    const NotePropsPtr p = selectedUnlocked();
+    if (!p)
         return;
-    if (NoteLocked[index]) {
-        showLockedRefusal();
-        return;
-    }
 
     if (button == Qt::LeftButton) {
         const bool featureOn = which == ToolButton::Alarm      ? p->AlarmOn == vbTrue
@@ -394,41 +386,74 @@ void frmNoteStack::SendNote(const NotePropsPtr& props)
 }
 
 // ---------------------------------------------------------------------------
+// Steps shared by the toolbar buttons
+
+// An empty stack's button only flashes.
+void frmNoteStack::flashPicture(QLabel* img, const QString& down, const QString& up)
+{
+    QPointer<frmNoteStack> self(this);
+    showPicture(img, down);
+    ShortPause();
+    if (self)
+        showPicture(img, up);
+}
+
+// The selected Jotling; none when it is locked, which is refused with a message.
+NotePropsPtr frmNoteStack::selectedUnlocked()
+{
+    const int index = selectedIndex();
+    const NotePropsPtr p = notePropsAt(index);
+    if (!holds(index) || !p)
+        return nullptr;
+    if (NoteLocked[index]) {
+        showLockedRefusal();
+        return nullptr;
+    }
+    return p;
+}
+
+// Holds the button down a moment before and after the work; false when the
+// window went meanwhile.
+bool frmNoteStack::pressAround(QLabel* img, const QString& down, const QString& up,
+                               const std::function<void()>& work)
+{
+    QPointer<frmNoteStack> self(this);
+    showPicture(img, down);
+    pauseFor(0.1f);
+    if (!self)
+        return false;
+    work();
+    if (!self)
+        return false;
+    pauseFor(0.1f);
+    if (!self)
+        return false;
+    showPicture(img, up);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Moving the selected Jotling to the desktop
 
 void frmNoteStack::imgToDesktop_Click()
 {
-    QPointer<frmNoteStack> self(this);
     if (StackEmpty) {
-        showPicture(imgToDesktop, QStringLiteral("desktopdown.gif"));
-        ShortPause();
-        if (self)
-            showPicture(imgToDesktop, QStringLiteral("desktopup.gif"));
+        flashPicture(imgToDesktop, QStringLiteral("desktopdown.gif"),
+                     QStringLiteral("desktopup.gif"));
         return;
     }
     ClearMenuShown();
-    const int index = selectedIndex();
-    const NotePropsPtr p = notePropsAt(index);
-    if (!holds(index) || !p)
-        return;
-    if (NoteLocked[index]) {
-        showLockedRefusal();
-        return;
-    }
-    showPicture(imgToDesktop, QStringLiteral("desktopdown.gif"));
-    pauseFor(0.1f);
-    if (!self)
+    const NotePropsPtr p = selectedUnlocked();
+    if (!p)
         return;
     // Only the Jotling that passed the lock test moves.
-    if (const int i = indexOfNote(p); i >= 0)
-        NoteToDesktop(i);
-    if (!self)
-        return;
-    pauseFor(0.1f);
-    if (!self)
-        return;
-    showPicture(imgToDesktop, QStringLiteral("desktopup.gif"));
-    repaint();
+    const auto move = [&] {
+        if (const int i = indexOfNote(p); i >= 0)
+            NoteToDesktop(i);
+    };
+    if (pressAround(imgToDesktop, QStringLiteral("desktopdown.gif"),
+                    QStringLiteral("desktopup.gif"), move))
+        repaint();
 }
 
 // ---------------------------------------------------------------------------
@@ -436,30 +461,23 @@ void frmNoteStack::imgToDesktop_Click()
 
 void frmNoteStack::imgAdd_Click()
 {
-    QPointer<frmNoteStack> self(this);
     ClearMenuShown();
-    showPicture(imgAdd, QStringLiteral("adddown.gif"));
-    pauseFor(0.1f);
-    if (!self)
-        return;
     NotePropsPtr made;
-    if (gNoteCount >= kMaxNotes) {
-        pf::MsgBox::show(
-            QStringLiteral("You cannot have more than 100 Razozodi.\nJotling not created."),
-            pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
-    } else {
+    const auto create = [&] {
+        if (gNoteCount >= kMaxNotes) {
+            pf::MsgBox::show(
+                QStringLiteral("You cannot have more than 100 Razozodi.\nJotling not created."),
+                pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
+            return;
+        }
         auto props = newNoteProps();
         if (gNewNoteProps)
             modCopyObject::CopyNote(*gNewNoteProps, *props);
         if (modCreateNote::CreateNote(props, vbTrue, modCreateNote::NewNote))
             made = props;
-    }
-    if (!self)
+    };
+    if (!pressAround(imgAdd, QStringLiteral("adddown.gif"), QStringLiteral("addup.gif"), create))
         return;
-    pauseFor(0.1f);
-    if (!self)
-        return;
-    showPicture(imgAdd, QStringLiteral("addup.gif"));
     if (made && gProgramOptions && gProgramOptions->titleBarOnValue() == vbTrue &&
         indexOfNote(made) >= 0 && indexOfNote(made) == selectedIndex())
         mnuTitle_Click();
@@ -467,35 +485,18 @@ void frmNoteStack::imgAdd_Click()
 
 void frmNoteStack::imgDelete_Click()
 {
-    QPointer<frmNoteStack> self(this);
     if (StackEmpty) {
-        showPicture(imgDelete, QStringLiteral("deletedown.gif"));
-        ShortPause();
-        if (self)
-            showPicture(imgDelete, QStringLiteral("deleteup.gif"));
+        flashPicture(imgDelete, QStringLiteral("deletedown.gif"), QStringLiteral("deleteup.gif"));
         return;
     }
     ClearMenuShown();
-    const int index = selectedIndex();
-    const NotePropsPtr p = notePropsAt(index);
-    if (!holds(index) || !p)
+    const NotePropsPtr p = selectedUnlocked();
+    if (!p)
         return;
-    if (NoteLocked[index]) {
-        showLockedRefusal();
-        return;
-    }
-    showPicture(imgDelete, QStringLiteral("deletedown.gif"));
-    pauseFor(0.1f);
-    if (!self)
-        return;
-    if (indexOfNote(p) >= 0)
-        deleteOperation(p);
-    if (!self)
-        return;
-    pauseFor(0.1f);
-    if (!self)
-        return;
-    showPicture(imgDelete, QStringLiteral("deleteup.gif"));
+    pressAround(imgDelete, QStringLiteral("deletedown.gif"), QStringLiteral("deleteup.gif"), [&] {
+        if (indexOfNote(p) >= 0)
+            deleteOperation(p);
+    });
 }
 
 void frmNoteStack::imgExit_MouseDown(int button)
