@@ -10,6 +10,7 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/Color.h"
 #include "platform/CommonDialog.h"
+#include "platform/Mouse.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
@@ -96,19 +97,6 @@ QIcon programIcon()
             return QIcon(p);
     }
     return QIcon();
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
-
-QString doubledAmpersands(const QString& s)
-{
-    QString out = s;
-    out.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return out;
 }
 
 } // namespace
@@ -567,7 +555,7 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         const int code = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) ? 9 : k->key();
-        HandleCtrlTab(code, vbShift(k->modifiers()));
+        HandleCtrlTab(code, pf::Mouse::shift(k->modifiers()));
         break;
     }
     case QEvent::FocusIn:
@@ -625,7 +613,7 @@ QString frmOptions::fittedPath(QPushButton* button, const QString& path)
 void frmOptions::setFileCaption(QPushButton* button, const QString& text)
 {
     button->setProperty(kCaption, text);
-    button->setText(doubledAmpersands(text));
+    button->setText(modForms::DoubleAmpersand(text));
     button->setToolTip(QString());
     button->update();
 }

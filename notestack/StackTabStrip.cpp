@@ -1,5 +1,7 @@
 #include "notestack/StackTabStrip.h"
 
+#include "notewindow/modForms.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
@@ -84,9 +86,7 @@ void StackTabStrip::setCaption(int position, const QString& text)
     l[0] = text;
     m_bar->setTabData(position - 1, l);
     // A tab's text would take "&" as an access key.
-    QString shown = text;
-    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-    m_bar->setTabText(position - 1, shown);
+    m_bar->setTabText(position - 1, modForms::DoubleAmpersand(text));
 }
 
 QString StackTabStrip::toolTip(int position) const
