@@ -1,6 +1,7 @@
 #include "mainwindow/frmStatus.h"
 
 #include "core/modGlobals.h"
+#include "notewindow/modForms.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -12,9 +13,7 @@
 namespace
 {
 // Design geometry in twips: left, top, width, height.
-struct Place {
-    double left, top, width, height;
-};
+using Place = modForms::DesignPlace;
 constexpr Place kClient{0, 0, 3372, 1692};
 constexpr Place kLblStatus{240, 240, 2892, 252};
 constexpr Place kProStatus{240, 600, 2892, 168};

@@ -27,9 +27,7 @@ namespace
 {
 // Design geometry in twips (left, top, width, height); the list's controls
 // stand inside fraList.
-struct Place {
-    double left, top, width, height;
-};
+using Place = modForms::DesignPlace;
 constexpr double kClientWidth = 5328, kClientHeight = 3840;
 // The window frame the layout distances were measured with.
 constexpr double kFrameWidth = 82, kFrameHeight = 325;
@@ -53,7 +51,7 @@ constexpr double kFraShrinkW = 335, kFraShrinkH = 1105;
 
 void design(QWidget* w, const Place& p)
 {
-    modForms::SetDesign(w, p.left, p.top, p.width, p.height);
+    modForms::SetDesign(w, p);
 }
 
 // Geometry in real twips of the control's parent.

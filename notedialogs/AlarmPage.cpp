@@ -24,41 +24,35 @@ namespace
 
 const QString kChooseFile = QStringLiteral("Choose file");
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 } // namespace
 
 template <class Props> void AlarmPage<Props>::makeAlarmControls(QWidget* page)
 {
     chkAlarm = CheckLabel::makeBox(page, "chkAlarm");
-    lblAlarm = makeLabel(page, "lblAlarm", QStringLiteral("Alarm enabled"));
+    lblAlarm = modForms::MakePlainLabel(page, "lblAlarm", QStringLiteral("Alarm enabled"));
     shaAlarm = CheckLabel::makeFocusShape(page, "shaAlarm");
     fraAlarmIn = new QFrame(page);
     fraAlarmIn->setObjectName(QStringLiteral("fraAlarmIn"));
     fraAlarmIn->setFrameShape(QFrame::Box);
     fraAlarmIn->setFrameShadow(QFrame::Sunken);
-    lblAlarmDate = makeLabel(fraAlarmIn, "lblAlarmDate", QStringLiteral("Date:"));
+    lblAlarmDate = modForms::MakePlainLabel(fraAlarmIn, "lblAlarmDate", QStringLiteral("Date:"));
     dtpAlarmDate = new QDateEdit(fraAlarmIn);
     dtpAlarmDate->setObjectName(QStringLiteral("dtpAlarmDate"));
-    lblAlarmTime = makeLabel(fraAlarmIn, "lblAlarmTime", QStringLiteral("Time:"));
+    lblAlarmTime = modForms::MakePlainLabel(fraAlarmIn, "lblAlarmTime", QStringLiteral("Time:"));
     dtpAlarmTime = new QTimeEdit(fraAlarmIn);
     dtpAlarmTime->setObjectName(QStringLiteral("dtpAlarmTime"));
-    lblAlarm1 = makeLabel(fraAlarmIn, "lblAlarm1", QStringLiteral("Getting attention:"));
+    lblAlarm1 =
+        modForms::MakePlainLabel(fraAlarmIn, "lblAlarm1", QStringLiteral("Getting attention:"));
     chkSoundFile = CheckLabel::makeBox(fraAlarmIn, "chkSoundFile");
-    lblSoundFile = makeLabel(fraAlarmIn, "lblSoundFile", QStringLiteral("Play sound (*.wav):"));
+    lblSoundFile =
+        modForms::MakePlainLabel(fraAlarmIn, "lblSoundFile", QStringLiteral("Play sound (*.wav):"));
     shaSoundFile = CheckLabel::makeFocusShape(fraAlarmIn, "shaSoundFile");
     cmdSoundFile = new QPushButton(kChooseFile, fraAlarmIn);
     cmdSoundFile->setObjectName(QStringLiteral("cmdSoundFile"));
     cmdSoundFile->setAutoDefault(false);
     cmdSoundFile->setDefault(false);
     chkFlash = CheckLabel::makeBox(fraAlarmIn, "chkFlash");
-    lblFlash = makeLabel(fraAlarmIn, "lblFlash", QStringLiteral("Flashing window"));
+    lblFlash = modForms::MakePlainLabel(fraAlarmIn, "lblFlash", QStringLiteral("Flashing window"));
     shaFlash = CheckLabel::makeFocusShape(fraAlarmIn, "shaFlash");
     modAlarmControls::SetupDatePicker(dtpAlarmDate);
     modAlarmControls::SetupTimePicker(dtpAlarmTime);

@@ -44,14 +44,6 @@ constexpr double kClientWidth = 4560;
 constexpr double kClientHeight = 3720;
 constexpr double kFontPoints = 8;
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -90,7 +82,7 @@ frmAlarmSettings::frmAlarmSettings()
     makeAlarmControls(this);
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"));
     CancelButton = makeButton(this, "CancelButton", QStringLiteral("Cancel"));
-    lblTest = makeLabel(this, "lblTest", QString());
+    lblTest = modForms::MakePlainLabel(this, "lblTest", QString());
     lblTest->hide();
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });

@@ -17,9 +17,7 @@
 namespace
 {
 // Design geometry in twips: left, top, width, height.
-struct Place {
-    double left, top, width, height;
-};
+using Place = modForms::DesignPlace;
 constexpr Place kClient{0, 0, 4980, 1824};
 constexpr Place kLblPwd3{150, 250, 1332, 252};
 constexpr Place kLblPwd1{350, 825, 1212, 204};
@@ -32,14 +30,12 @@ constexpr Place kCancelButton{3600, 720, 1215, 375};
 
 void design(QWidget* w, const Place& p)
 {
-    modForms::SetDesign(w, p.left, p.top, p.width, p.height);
+    modForms::SetDesign(w, p);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = modForms::MakePlainLabel(parent, name, text);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;

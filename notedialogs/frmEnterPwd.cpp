@@ -15,9 +15,7 @@
 namespace
 {
 // Design geometry in twips: left, top, width, height.
-struct Place {
-    double left, top, width, height;
-};
+using Place = modForms::DesignPlace;
 constexpr Place kClient{0, 0, 3036, 2148};
 constexpr Place kLblPwd{240, 1080, 852, 204};
 constexpr Place kTxtPwd{1116, 1044, 1680, 290};
@@ -28,16 +26,9 @@ constexpr Place kLblPlease{216, 480, 2544, 444};
 
 void design(QWidget* w, const Place& p)
 {
-    modForms::SetDesign(w, p.left, p.top, p.width, p.height);
+    modForms::SetDesign(w, p);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 } // namespace
 
 frmEnterPwd* frmEnterPwd::instance()
@@ -60,15 +51,15 @@ frmEnterPwd::frmEnterPwd()
     setWindowTitle(QStringLiteral("Enter Password"));
 
     // Made in tab order.
-    lblPwd = makeLabel(this, "lblPwd", QStringLiteral("Password:"));
+    lblPwd = modForms::MakePlainLabel(this, "lblPwd", QStringLiteral("Password:"));
     txtPwd = PwdBox::make(this, "txtPwd");
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    lblDesc = makeLabel(this, "lblDesc", QStringLiteral("Password authentication."));
-    lblPlease =
-        makeLabel(this, "lblPlease", QStringLiteral("Please enter your password to procede."));
+    lblDesc = modForms::MakePlainLabel(this, "lblDesc", QStringLiteral("Password authentication."));
+    lblPlease = modForms::MakePlainLabel(this, "lblPlease",
+                                         QStringLiteral("Please enter your password to procede."));
     lblPlease->setWordWrap(true);
     lblPlease->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -16,9 +16,7 @@
 namespace
 {
 // Design geometry in twips: left, top, width, height.
-struct Place {
-    double left, top, width, height;
-};
+using Place = modForms::DesignPlace;
 constexpr Place kClient{0, 0, 4332, 1332};
 constexpr Place kLblPwd1{120, 240, 852, 204};
 constexpr Place kTxtPwd1{1080, 204, 1452, 290};
@@ -29,14 +27,12 @@ constexpr Place kCancelButton{3000, 720, 1215, 375};
 
 void design(QWidget* w, const Place& p)
 {
-    modForms::SetDesign(w, p.left, p.top, p.width, p.height);
+    modForms::SetDesign(w, p);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = modForms::MakePlainLabel(parent, name, text);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;

@@ -23,9 +23,7 @@ namespace
 {
 // Design geometry in twips: left, top, width, height; inside the frame relative
 // to the frame.
-struct Place {
-    double left, top, width, height;
-};
+using Place = modForms::DesignPlace;
 constexpr Place kClient{0, 0, 3180, 2784};
 constexpr Place kChkPwd{240, 240, 132, 192};
 constexpr Place kLblPwdHead{480, 240, 1452, 204};
@@ -43,15 +41,7 @@ constexpr Place kCancelButton{1680, 2200, 1215, 375};
 
 void design(QWidget* w, const Place& p)
 {
-    modForms::SetDesign(w, p.left, p.top, p.width, p.height);
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
+    modForms::SetDesign(w, p);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
@@ -89,7 +79,7 @@ frmPwdSettings::frmPwdSettings()
     setWindowTitle(QStringLiteral("Password Settings"));
 
     chkPwd = CheckLabel::makeBox(this, "chkPwd");
-    lblPwdHead = makeLabel(this, "lblPwdHead", QStringLiteral("Password enabled"));
+    lblPwdHead = modForms::MakePlainLabel(this, "lblPwdHead", QStringLiteral("Password enabled"));
     shaPwd = CheckLabel::makeFocusShape(this, "shaPwd");
 
     // The options sit in the frame, so disabling it disables them all.
@@ -97,10 +87,10 @@ frmPwdSettings::frmPwdSettings()
     fraPasswordIn->setObjectName(QStringLiteral("fraPasswordIn"));
     fraPasswordIn->setFrameStyle(QFrame::Box | QFrame::Sunken);
     chkPwd1 = CheckLabel::makeBox(fraPasswordIn, "chkPwd1");
-    lblPwd1 = makeLabel(fraPasswordIn, "lblPwd1", QStringLiteral("Open / Close"));
+    lblPwd1 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd1", QStringLiteral("Open / Close"));
     shaPwd1 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd1");
     chkPwd2 = CheckLabel::makeBox(fraPasswordIn, "chkPwd2");
-    lblPwd2 = makeLabel(fraPasswordIn, "lblPwd2", QStringLiteral("Read-only"));
+    lblPwd2 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd2", QStringLiteral("Read-only"));
     shaPwd2 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd2");
     cmdChangePwd = makeButton(fraPasswordIn, "cmdChangePwd", QStringLiteral("Change password"));
 

@@ -104,14 +104,6 @@ constexpr double kFontPoints = 8;
 
 const QString kChooseFile = QStringLiteral("Choose file");
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString())
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text = QString())
 {
     auto* b = new QPushButton(text, parent);
@@ -138,7 +130,7 @@ QFrame* makeFrame(QWidget* parent, const char* name, bool border)
 QFrame* makeGroup(QWidget* parent, const char* name, const QString& caption)
 {
     QFrame* f = makeFrame(parent, name, true);
-    auto* title = makeLabel(f, (QByteArray(name) + "Caption").constData(), caption);
+    auto* title = modForms::MakePlainLabel(f, (QByteArray(name) + "Caption").constData(), caption);
     title->move(6, 0);
     title->setAutoFillBackground(true);
     return f;
@@ -211,38 +203,42 @@ frmSettings::frmSettings()
     fraCommand = makeFrame(this, "fraCommand", false);
     cmdOK = makeButton(fraCommand, "cmdOK", QStringLiteral("OK"));
     cmdCancel = makeButton(fraCommand, "cmdCancel", QStringLiteral("Cancel"));
-    lblTest = makeLabel(this, "lblTest");
+    lblTest = modForms::MakePlainLabel(this, "lblTest");
     lblTest->hide();
 
     // Appearance
     fraFont = makeGroup(fraAppearanceOut, "fraFont", QStringLiteral("Font"));
-    lblFont1 = makeLabel(fraFont, "lblFont1", QStringLiteral("Font name:"));
-    lblFontName = makeLabel(fraFont, "lblFontName");
-    lblFont2 = makeLabel(fraFont, "lblFont2", QStringLiteral("Font size:"));
-    lblFontSize = makeLabel(fraFont, "lblFontSize");
-    lblFont3 = makeLabel(fraFont, "lblFont3", QStringLiteral("Font style:"));
-    lblFontStyle = makeLabel(fraFont, "lblFontStyle");
+    lblFont1 = modForms::MakePlainLabel(fraFont, "lblFont1", QStringLiteral("Font name:"));
+    lblFontName = modForms::MakePlainLabel(fraFont, "lblFontName");
+    lblFont2 = modForms::MakePlainLabel(fraFont, "lblFont2", QStringLiteral("Font size:"));
+    lblFontSize = modForms::MakePlainLabel(fraFont, "lblFontSize");
+    lblFont3 = modForms::MakePlainLabel(fraFont, "lblFont3", QStringLiteral("Font style:"));
+    lblFontStyle = modForms::MakePlainLabel(fraFont, "lblFontStyle");
     cmdFont = makeButton(fraFont, "cmdFont", QStringLiteral("Change font settings"));
     fraColors = makeGroup(fraAppearanceOut, "fraColors", QStringLiteral("Colors and Backgrounds"));
-    lblForeColor = makeLabel(fraColors, "lblForeColor", QStringLiteral("Text color:"));
+    lblForeColor =
+        modForms::MakePlainLabel(fraColors, "lblForeColor", QStringLiteral("Text color:"));
     cmdForeColor = makeButton(fraColors, "cmdForeColor");
-    lblBackColor = makeLabel(fraColors, "lblBackColor", QStringLiteral("Background color:"));
+    lblBackColor =
+        modForms::MakePlainLabel(fraColors, "lblBackColor", QStringLiteral("Background color:"));
     cmdBackColor = makeButton(fraColors, "cmdBackColor");
     chkBackPic = CheckLabel::makeBox(fraColors, "chkBackPic");
-    lblBackPic = makeLabel(fraColors, "lblBackPic", QStringLiteral("Display background picture:"));
+    lblBackPic = modForms::MakePlainLabel(fraColors, "lblBackPic",
+                                          QStringLiteral("Display background picture:"));
     shaBackPic = CheckLabel::makeFocusShape(fraColors, "shaBackPic");
     cmdPicFile = makeButton(fraColors, "cmdPicFile", kChooseFile);
 
     // Password
     chkPwd = CheckLabel::makeBox(fraPasswordOut, "chkPwd");
-    lblPwdHead = makeLabel(fraPasswordOut, "lblPwdHead", QStringLiteral("Password enabled"));
+    lblPwdHead =
+        modForms::MakePlainLabel(fraPasswordOut, "lblPwdHead", QStringLiteral("Password enabled"));
     shaPwd = CheckLabel::makeFocusShape(fraPasswordOut, "shaPwd");
     fraPasswordIn = makeFrame(fraPasswordOut, "fraPasswordIn", true);
     chkPwd1 = CheckLabel::makeBox(fraPasswordIn, "chkPwd1");
-    lblPwd1 = makeLabel(fraPasswordIn, "lblPwd1", QStringLiteral("Open / Close"));
+    lblPwd1 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd1", QStringLiteral("Open / Close"));
     shaPwd1 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd1");
     chkPwd2 = CheckLabel::makeBox(fraPasswordIn, "chkPwd2");
-    lblPwd2 = makeLabel(fraPasswordIn, "lblPwd2", QStringLiteral("Read-only"));
+    lblPwd2 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd2", QStringLiteral("Read-only"));
     shaPwd2 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd2");
     cmdChangePwd = makeButton(fraPasswordIn, "cmdChangePwd", QStringLiteral("Change password"));
 

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -48,6 +49,19 @@ void SetDesign(QWidget* control, double left, double top, double width, double h
         control->resize(pf::Twips::toPx(width), pf::Twips::toPx(height));
     else
         control->setGeometry(pxRect(tw));
+}
+
+void SetDesign(QWidget* control, const DesignPlace& p)
+{
+    SetDesign(control, p.left, p.top, p.width, p.height);
+}
+
+QLabel* MakePlainLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
 }
 
 void ScaleForm(QWidget* frm)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QObject;
+class QLabel;
 class QWidget;
 class frmNote;
 
@@ -18,6 +19,13 @@ namespace modForms
 
 // Design geometry of a control (or a window's size) in twips, read by ScaleForm.
 void SetDesign(QWidget* control, double left, double top, double width, double height);
+// A control's design place in twips, as the windows' layout tables hold it.
+struct DesignPlace {
+    double left, top, width, height;
+};
+void SetDesign(QWidget* control, const DesignPlace& place);
+// A label that shows its text exactly as given, never as markup.
+QLabel* MakePlainLabel(QWidget* parent, const char* name, const QString& text = QString());
 // Multiplies every control's design geometry and font size by gScaleFactor, then the
 // window's height and width; its position stays. Call once while the window loads.
 void ScaleForm(QWidget* frm);
