@@ -595,7 +595,8 @@ void frmBook::imgResize_MouseDown(int button)
 bool frmBook::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    if (watched == imgResize) {
+    if (watched == imgResize && (t == QEvent::MouseButtonPress || t == QEvent::MouseMove ||
+                                 t == QEvent::MouseButtonRelease)) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (t == QEvent::MouseButtonPress) {
             imgResize_MouseDown(me->button() == Qt::LeftButton ? 1 : 0);

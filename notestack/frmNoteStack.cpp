@@ -1281,13 +1281,15 @@ void frmNoteStack::imgResize_MouseMove(const QPoint& globalPos)
 bool frmNoteStack::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == imgResize) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress)
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
             imgResize_MouseDown(int(me->button()), me->globalPosition().toPoint());
-        else if (event->type() == QEvent::MouseMove)
-            imgResize_MouseMove(me->globalPosition().toPoint());
-        else if (event->type() == QEvent::MouseButtonRelease)
+        } else if (t == QEvent::MouseMove) {
+            imgResize_MouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        } else if (t == QEvent::MouseButtonRelease) {
             m_gripDragging = false;
+        }
         return false;
     }
     if (watched == imgHide && event->type() == QEvent::MouseButtonPress) {

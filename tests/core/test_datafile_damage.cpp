@@ -191,9 +191,10 @@ TEST_F(DamagedFile, SeededMutationsNeverCrashHangOrLoseTheFile)
                 break;
             case 1: { // a header or directory field
                 const int field = int(rng.bounded(11)) * 4;
-                const qint32 v = rng.bounded(2)
-                                     ? edges[rng.bounded(10)]
-                                     : longAt(bytes, field) + qint32(rng.bounded(41)) - 20;
+                const qint32 v =
+                    rng.bounded(2)
+                        ? edges[rng.bounded(10)]
+                        : qint32(quint32(longAt(bytes, field)) + quint32(rng.bounded(41)) - 20u);
                 setLong(bytes, field, v);
                 break;
             }
@@ -205,7 +206,8 @@ TEST_F(DamagedFile, SeededMutationsNeverCrashHangOrLoseTheFile)
                 break;
             }
             case 3:
-                bytes.truncate(int(rng.bounded(qint32(bytes.size()))));
+                if (!bytes.isEmpty())
+                    bytes.truncate(int(rng.bounded(qint32(bytes.size()))));
                 break;
             case 4: {
                 QByteArray tail(int(rng.bounded(64)), '\0');
