@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include <csignal>
+#include <ostream>
 
 namespace
 {
@@ -28,6 +29,11 @@ struct EndCase {
     const char* name;
     std::function<void(frmMenu*)> end;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MenuEndTest : public MenuTest, public ::testing::WithParamInterface<EndCase>
 {

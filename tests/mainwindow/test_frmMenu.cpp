@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <ostream>
 
 using Command = frmMenu::Command;
 
@@ -160,6 +161,11 @@ struct LayoutCase {
     float rows[4];                        // picture tops
     float gripLeft, gripTop;              // in twips after scaling
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MenuLayoutTest : public MenuTest, public ::testing::WithParamInterface<LayoutCase>
 {
@@ -369,6 +375,11 @@ struct ExclusionCase {
     int via;  // 0 handler, 1 caption, 2 picture
     QList<Command> expected;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExclusionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MenuExclusionTest : public MenuTest, public ::testing::WithParamInterface<ExclusionCase>
 {

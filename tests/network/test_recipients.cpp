@@ -3,6 +3,7 @@
 #include "network/modSendHosts.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using modEmail::AddressBook;
 using modEmail::EmailList;
@@ -17,6 +18,11 @@ struct EmailCase {
     const char* address;
     const char* name;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EmailCase& c, std::ostream* os)
+{
+    *os << c.entry;
+}
 
 class ParseEmailEntryTest : public ::testing::TestWithParam<EmailCase>
 {
@@ -212,6 +218,11 @@ struct HostCase {
     const char* name;
     qint32 port;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HostCase& c, std::ostream* os)
+{
+    *os << c.entry;
+}
 
 class ParseHostEntryTest : public ::testing::TestWithParam<HostCase>
 {

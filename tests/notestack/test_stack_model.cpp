@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <ostream>
 
 TEST_F(NoteStackTest, EmptyStackHasOnePlaceholderTabAndShowsThePanel)
 {
@@ -102,6 +103,11 @@ struct RemoveCase {
     int selectedTag; // the Jotling selected afterwards
     QList<qint32> remaining;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RemoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NoteStackRemove : public NoteStackTest, public ::testing::WithParamInterface<RemoveCase>
 {

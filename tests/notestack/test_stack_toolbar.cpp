@@ -8,6 +8,7 @@
 #include "platform/Timers.h"
 
 #include <QFrame>
+#include <ostream>
 
 namespace
 {
@@ -20,6 +21,11 @@ struct ButtonCase {
     const char* failure;
     bool marks; // every press past the lock test marks the Jotling
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ButtonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ButtonCase kButtons[] = {
     {"Alarm", &frmNoteStack::imgAlarm_MouseDown, &frmNoteStack::imgAlarm, "frmAlarmSettings",

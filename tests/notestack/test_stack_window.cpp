@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <ostream>
 
 namespace
 {
@@ -31,6 +32,11 @@ struct ScaleCase {
     float scale;
     float H, W; // the outer size the members are taken from
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScaleCase& c, std::ostream* os)
+{
+    *os << c.scale;
+}
 
 class NoteStackScale : public NoteStackTest, public ::testing::WithParamInterface<ScaleCase>
 {
