@@ -3,13 +3,15 @@
 // value and hands back what the person chose; a cancelled chooser hands back
 // the preset values unchanged.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
-namespace pf::CommonDialog {
+namespace pf::CommonDialog
+{
 
 struct OpenFile {
-    QString filter;   // "Description|*.ext;*.ext2|Other|*.x" pairs
+    QString filter; // "Description|*.ext;*.ext2|Other|*.x" pairs
     int filterIndex = 1;
     QString dialogTitle;
     QString fileName; // preset and result
@@ -27,6 +29,9 @@ struct Font {
 void ShowOpen(OpenFile& request);
 void ShowColor(qint32& color, int flags = 0);
 void ShowFont(Font& request);
+
+// The filter list as the Qt file dialog takes it, one "Description (patterns)" each.
+QStringList qtFilters(const QString& filter);
 
 // Tests: while set, a hook answers its chooser instead of a person.
 void setOpenHook(std::function<void(OpenFile&)> hook);

@@ -2,10 +2,15 @@
 
 #include "platform/Color.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace pf::CommonDialog {
@@ -15,19 +20,39 @@ std::function<void(OpenFile&)> g_openHook;
 std::function<void(qint32&)> g_colorHook;
 std::function<void(Font&)> g_fontHook;
 
-// "Pictures|*.bmp;*.gif|All|*.*" -> "Pictures (*.bmp *.gif)" entries.
+// A Windows pattern for Qt: "*.*" means every file there, also one without a dot.
+QString qtPattern(const QString& pattern)
+{
+    return pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+}
+
+QStringList patternsOf(const QString& list)
+{
+    static const QRegularExpression separators(QStringLiteral("[;, ]+"));
+    return list.split(separators, Qt::SkipEmptyParts);
+}
+} // namespace
+
 QStringList qtFilters(const QString& filter)
 {
+    // Qt reads the patterns from the last brackets of an entry, so a description
+    // that already names its patterns has them replaced, not repeated.
+    static const QRegularExpression trailing(QStringLiteral("\\s*\\(([^()]*)\\)\\s*$"));
     QStringList out;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns + QStringLiteral(")");
+        const QStringList patterns = patternsOf(parts[i + 1]);
+        QString description = parts[i];
+        const QRegularExpressionMatch m = trailing.match(description);
+        if (m.hasMatch() && patternsOf(m.captured(1)) == patterns)
+            description.truncate(m.capturedStart());
+        QStringList shown;
+        for (const QString& p : patterns)
+            shown << qtPattern(p);
+        out << description + QStringLiteral(" (") + shown.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out;
 }
-} // namespace
 
 void ShowOpen(OpenFile& r)
 {
@@ -61,22 +86,76 @@ void ShowColor(qint32& color, int)
         color = Color::fromQColor(chosen);
 }
 
+namespace {
+QString familyWithoutFoundry(const QString& family)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
+    QString f = family;
+    f.remove(foundry);
+    return f;
+}
+
+QFont drawnFont(const QString& name, float size, bool bold, bool italic)
+{
+    QFont wanted(name);
+    if (size > 0)
+        wanted.setPointSizeF(size);
+    wanted.setBold(bold);
+    wanted.setItalic(italic);
+    // The family the program really draws with (a substitute for one not installed),
+    // and of its installed styles the one nearest the bold and italic flags.
+    const QString family = familyWithoutFoundry(QFontInfo(wanted).family());
+    const int weight = bold ? QFont::Bold : QFont::Normal;
+    QString style;
+    int bestDistance = 0;
+    for (const QString& s : QFontDatabase::styles(family)) {
+        // Oblique counts as italic, as QFont::italic() counts it.
+        if (QFontDatabase::font(family, s, 12).italic() != italic)
+            continue;
+        const int distance = qAbs(QFontDatabase::weight(family, s) - weight);
+        if (style.isEmpty() || distance < bestDistance) {
+            style = s;
+            bestDistance = distance;
+        }
+    }
+    QFont drawn = wanted;
+    drawn.setFamily(family);
+    if (!style.isEmpty())
+        drawn.setStyleName(style);
+    return drawn;
+}
+
+// Strikeout and underline are kept nowhere: the effects box (the group of
+// check boxes) is not offered.
+void hideEffects(QFontDialog& dlg)
+{
+    for (QGroupBox* box : dlg.findChildren<QGroupBox*>())
+        if (!box->findChildren<QCheckBox*>().isEmpty())
+            box->hide();
+}
+} // namespace
+
 void ShowFont(Font& r)
 {
     if (g_fontHook) {
         g_fontHook(r);
         return;
     }
-    QFont preset(r.fontName);
-    if (r.fontSize > 0)
-        preset.setPointSizeF(r.fontSize);
-    preset.setBold(r.fontBold);
-    preset.setItalic(r.fontItalic);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, preset);
-    if (ok) {
-        r.fontName = chosen.family();
+    const QFont preset = drawnFont(r.fontName, r.fontSize, r.fontBold, r.fontItalic);
+    QFontDialog dlg(preset);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    hideEffects(dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // What the person left as it was keeps its stored value, so an untouched OK
+    // changes nothing; only what was changed comes from the dialog.
+    const QFont chosen = dlg.selectedFont();
+    const QString family = familyWithoutFoundry(chosen.family());
+    if (family != preset.family())
+        r.fontName = family;
+    if (chosen.pointSize() != preset.pointSize())
         r.fontSize = float(chosen.pointSizeF());
+    if (QFontDatabase::styleString(chosen) != preset.styleName()) {
         r.fontBold = chosen.bold();
         r.fontItalic = chosen.italic();
     }
