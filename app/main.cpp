@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <cstdio>
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Razozodi"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    // Hidden windows stay loaded; the program ends when none is loaded any more
+    // Hidden windows stay loaded; the program ends when the last one unloads
     // (or the exit sequence ends it).
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
@@ -60,12 +60,9 @@ int main(int argc, char** argv)
     if (pf::Forms::loaded().isEmpty())
         return 0;
 
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &app, [] {
-        if (pf::Forms::loaded().isEmpty())
-            QCoreApplication::quit();
-    });
-    watch.start(500);
+    // Queued: the unload that empties the list finishes before the loop ends.
+    pf::Forms::setLastUnloadedHook(
+        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     const int rc = app.exec();
     pf::SingleInstance::release();
     return rc;

@@ -2,13 +2,16 @@
 
 #include "core/modGlobals.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Clock.h"
 #include "platform/Timers.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cmath>
 
 namespace
 {
 constexpr int kAutoSaveMs = 1800000;
-constexpr double kSecondsPerDay = 86400;
 } // namespace
 
 namespace modTimers
@@ -16,15 +19,14 @@ namespace modTimers
 
 void Pause(float seconds)
 {
-    const double start = pf::Clock::secondsSinceMidnight();
-    for (;;) {
-        double now = pf::Clock::secondsSinceMidnight();
-        if (now < start)
-            now += kSecondsPerDay; // midnight passed during the wait
-        if (now - start >= double(seconds))
-            return;
-        pf::Clock::DoEvents();
-    }
+    if (!(seconds > 0))
+        return;
+    // A timer ends the wait: the loop sleeps until a message or the timer comes,
+    // and a wait over midnight ends like any other.
+    QEventLoop loop;
+    QTimer::singleShot(int(std::ceil(double(seconds) * 1000.0)), Qt::PreciseTimer, &loop,
+                       &QEventLoop::quit);
+    loop.exec();
 }
 
 void SetAutoSaveTimer(VBBool on)

@@ -2,9 +2,10 @@
 // The pause of the picture buttons and the 30-minute auto-save.
 #include "core/vbtypes.h"
 
-namespace modTimers {
+namespace modTimers
+{
 
-// Waits while processing pending messages; a pause over midnight still ends.
+// Waits on a timer while messages are handled as they come.
 void Pause(float seconds);
 void SetAutoSaveTimer(VBBool on);
 void AutoSaveTimerProc(int timerId);

@@ -1,13 +1,17 @@
 #include "platform/Forms.h"
 
+#include <QHash>
 #include <QMetaMethod>
 #include <QPointer>
 
-namespace pf::Forms {
+namespace pf::Forms
+{
 
-namespace {
+namespace
+{
 struct Entry {
     QPointer<QObject> form;
+    const QObject* key;
     QString name;
 };
 
@@ -17,9 +21,33 @@ QList<Entry>& list()
     return l;
 }
 
+// Names by form, so the walks over every note do not search the list per form.
+QHash<const QObject*, QString>& names()
+{
+    static QHash<const QObject*, QString> h;
+    return h;
+}
+
+std::function<void()>& lastUnloadedHook()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+// Drops the forms that went away without leaving the list (and `form`).
+qsizetype removeWhere(const QObject* form)
+{
+    return list().removeIf([form](const Entry& e) {
+        if (e.key != form && !e.form.isNull())
+            return false;
+        names().remove(e.key);
+        return true;
+    });
+}
+
 void prune()
 {
-    list().removeIf([](const Entry& e) { return e.form.isNull(); });
+    removeWhere(nullptr);
 }
 } // namespace
 
@@ -27,26 +55,34 @@ void add(QObject* form, const QString& formName)
 {
     if (!form || isLoaded(form))
         return;
-    list().append(Entry{form, formName});
+    list().append(Entry{form, form, formName});
+    names().insert(form, formName);
 }
 
 void remove(QObject* form)
 {
-    list().removeIf([form](const Entry& e) { return e.form == form || e.form.isNull(); });
+    if (removeWhere(form) > 0 && list().isEmpty() && lastUnloadedHook())
+        lastUnloadedHook()();
+}
+
+void setLastUnloadedHook(std::function<void()> hook)
+{
+    lastUnloadedHook() = std::move(hook);
 }
 
 bool isLoaded(const QObject* form)
 {
-    for (const auto& e : list())
-        if (e.form == form)
-            return true;
-    return false;
+    if (!form || !names().contains(form))
+        return false;
+    prune(); // the pointer may belong to a new object where a lost form was
+    return names().contains(form);
 }
 
 QList<QObject*> loaded()
 {
     prune();
     QList<QObject*> out;
+    out.reserve(list().size());
     for (const auto& e : list())
         out.append(e.form.data());
     return out;
@@ -64,13 +100,13 @@ QList<QObject*> loadedNamed(const QString& name)
 
 QString formName(const QObject* form)
 {
-    for (const auto& e : list())
-        if (e.form == form)
-            return e.name;
-    return {};
+    return form ? names().value(form) : QString();
 }
 
-QString tag(const QObject* form) { return form ? form->property("rzTag").toString() : QString(); }
+QString tag(const QObject* form)
+{
+    return form ? form->property("rzTag").toString() : QString();
+}
 void setTag(QObject* form, const QString& t)
 {
     if (form)

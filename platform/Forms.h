@@ -7,10 +7,15 @@
 #include <QString>
 #include <QVariant>
 
-namespace pf::Forms {
+#include <functional>
+
+namespace pf::Forms
+{
 
 void add(QObject* form, const QString& formName);
 void remove(QObject* form);
+// Runs when a removal leaves no form loaded (the program ends there).
+void setLastUnloadedHook(std::function<void()> hook);
 bool isLoaded(const QObject* form);
 
 // Loaded forms, first loaded first.
@@ -26,8 +31,7 @@ bool hasMember(const QObject* form, const char* member);
 
 // Calls an invokable member by name; false (and nothing done) when the form has
 // no member of that name or the call does not match it.
-template <typename... Args>
-bool callByName(QObject* form, const char* member, Args&&... args)
+template <typename... Args> bool callByName(QObject* form, const char* member, Args&&... args)
 {
     if (!form || !hasMember(form, member))
         return false;

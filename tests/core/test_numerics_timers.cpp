@@ -5,6 +5,8 @@
 #include "platform/Timers.h"
 #include "support/core_fakes.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -31,15 +33,14 @@ TEST(Numerics, BoolToCheckCountsOnlyMinusOneAsTrue)
 
 namespace
 {
-// Each pass of the message loop moves the clock on by `stepMs`, so a pause
-// ends by the clock and not by real waiting.
+// A ticker moves the clock on by `stepMs` while a pause waits.
 class PauseTest : public ::testing::Test
 {
 protected:
     void TearDown() override { pf::Clock::reset(); }
     void startTicking(int stepMs)
     {
-        ticker.setInterval(0);
+        ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [this, stepMs] {
             ++ticks;
             pf::Clock::advance(stepMs);
@@ -69,6 +70,22 @@ TEST_F(PauseTest, WaitsAtLeastTheTimeAndHandlesMessagesMeanwhile)
     EXPECT_GT(ticks, 0);
     // One pass of the loop may run the ticker many times, but never for a day.
     EXPECT_LT(pf::Clock::secondsSinceMidnight() - start, 3600.0);
+}
+
+TEST_F(PauseTest, WaitSleepsBetweenMessagesInsteadOfSpinning)
+{
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    int wakeUps = 0;
+    const auto c =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+    QElapsedTimer waited;
+    waited.start();
+    modTimers::Pause(0.1f);
+    QObject::disconnect(c);
+    EXPECT_GE(waited.elapsed(), 100);
+    // A spinning wait wakes thousands of times in 0.1 s; a timer wakes it a few.
+    EXPECT_LT(wakeUps, 20);
 }
 
 TEST_F(PauseTest, PauseOverMidnightEndsAfterItsTime)

@@ -63,7 +63,8 @@ TEST(Timers, CallbackMayKillItsOwnTimer)
     EXPECT_EQ(fired, 1);
 }
 
-class Invokable : public QObject {
+class Invokable : public QObject
+{
     Q_OBJECT
 public:
     int calls = 0;
@@ -90,6 +91,25 @@ TEST(Forms, LoadOrderNamesTagsAndCallsByName)
     Forms::remove(&plain);
     Forms::remove(&b);
     EXPECT_TRUE(Forms::loaded().isEmpty());
+}
+
+TEST(Forms, LastUnloadedHookRunsOnceWhenTheListEmpties)
+{
+    int ends = 0;
+    Forms::setLastUnloadedHook([&] { ++ends; });
+    QObject a;
+    auto* b = new QObject;
+    Forms::add(&a, "frmMenu");
+    Forms::add(b, "frmNote");
+    Forms::remove(&a);
+    EXPECT_EQ(ends, 0);
+    delete b; // went away without leaving the list: its removal still ends
+    Forms::remove(b);
+    EXPECT_EQ(ends, 1);
+    Forms::remove(b);
+    Forms::remove(&a);
+    EXPECT_EQ(ends, 1);
+    Forms::setLastUnloadedHook(nullptr);
 }
 
 TEST(Clock, SetNowKeepsRunning)
