@@ -134,6 +134,23 @@ TEST_F(AboutTest, LicenceKeepsItsDesignSizeAndShowsThePlainText)
     EXPECT_EQ(l->rtfLicense->toPlainText(), "Licence <b>terms</b>\n&amp; more\n");
 }
 
+TEST_F(AboutTest, ShippedLicenceIsParagraphsThatTheBoxWraps)
+{
+    // A hard break inside a paragraph would leave a short line wherever the box wraps.
+    QFile::copy(QStringLiteral(RZ_TEST_DATA "/../../license.txt"), licensePath());
+    frmLicense* l = frmLicense::instance();
+    const QStringList blocks = l->rtfLicense->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(blocks.size(), 5);
+    EXPECT_EQ(blocks[0], "Razozodi Licence");
+    for (int i = 0; i + 1 < blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(!blocks[i].isEmpty() && !blocks[i + 1].isEmpty())
+            << "paragraph broken before: " << blocks[i + 1].toStdString();
+        EXPECT_FALSE(blocks[i].isEmpty() && blocks[i + 1].isEmpty());
+    }
+    EXPECT_EQ(l->rtfLicense->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
 TEST_F(AboutTest, LicenceFileThatCannotBeShownLeavesTheBoxEmpty)
 {
     const struct {
