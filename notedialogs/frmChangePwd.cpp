@@ -19,7 +19,8 @@ namespace
 // Design geometry in twips: left, top, width, height.
 using Place = modForms::DesignPlace;
 constexpr Place kClient{0, 0, 4980, 1824};
-constexpr Place kLblPwd3{150, 250, 1332, 252};
+// Reaches to its box so the caption stays on one line in the dialog font.
+constexpr Place kLblPwd3{150, 250, 1470, 252};
 constexpr Place kLblPwd1{350, 825, 1212, 204};
 constexpr Place kLblPwd2{440, 1220, 1092, 420};
 constexpr Place kTxtPwd3{1680, 199, 1452, 288};

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace
 {
@@ -371,3 +372,19 @@ TEST_F(ChangePwdTest, CancelGivesTheEmptyText)
 }
 
 } // namespace
+
+TEST_F(ChangePwdTest, CurrentPasswordLabelFitsOnOneLine)
+{
+    // The program's own dialog font, as it starts.
+    const QFont saved = QApplication::font();
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPointSizeF(8.25);
+    QApplication::setFont(designFont);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(saved); });
+    QLabel* l = frmChangePwd::instance()->lblPwd3;
+    const QFontMetrics fm(l->font());
+    EXPECT_LE(fm.horizontalAdvance(l->text()), l->contentsRect().width());
+    EXPECT_LE(l->heightForWidth(l->width()), l->height()) << "wraps to a second line";
+    EXPECT_LE(l->geometry().right(), frmChangePwd::instance()->txtPwd3->geometry().left());
+}
