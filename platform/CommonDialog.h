@@ -26,6 +26,9 @@ struct Font {
     int flags = 0;
 };
 
+// Colour chooser flags: bit 4 keeps the custom-colour part closed.
+constexpr int kColorPreventFullOpen = 4;
+
 void ShowOpen(OpenFile& request);
 void ShowColor(qint32& color, int flags = 0);
 void ShowFont(Font& request);

@@ -4,12 +4,15 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -54,6 +57,26 @@ QStringList qtFilters(const QString& filter)
     return out;
 }
 
+namespace {
+// Without the custom-colour part the chooser offers its colour wells only, with
+// no picker, colour editors or buttons that define or pick colours.
+void keepToBasicAndCustomColours(QColorDialog& dlg)
+{
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+        const QByteArray cls = w->metaObject()->className();
+        if (cls == "QColorPicker" || cls == "QColorLuminancePicker" || cls == "QColorShower")
+            w->hide();
+    }
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (!qobject_cast<QDialogButtonBox*>(b->parentWidget()))
+            b->hide();
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        if (!l->buddy()) // the screen-picking hint; the wells' captions name their wells
+            l->hide();
+    dlg.adjustSize();
+}
+} // namespace
+
 void ShowOpen(OpenFile& r)
 {
     if (g_openHook) {
@@ -75,15 +98,19 @@ void ShowOpen(OpenFile& r)
     }
 }
 
-void ShowColor(qint32& color, int)
+void ShowColor(qint32& color, int flags)
 {
     if (g_colorHook) {
         g_colorHook(color);
         return;
     }
-    const QColor chosen = QColorDialog::getColor(Color::toQColor(color));
-    if (chosen.isValid())
-        color = Color::fromQColor(chosen);
+    QColorDialog dlg(Color::toQColor(color));
+    // The desktop's own chooser knows nothing of these flags.
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (flags & kColorPreventFullOpen)
+        keepToBasicAndCustomColours(dlg);
+    if (dlg.exec() == QDialog::Accepted && dlg.currentColor().isValid())
+        color = Color::fromQColor(dlg.currentColor());
 }
 
 namespace {
