@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
+#include <functional>
 
 namespace
 {
@@ -238,6 +240,35 @@ TEST_F(NoteEdit, TitleKeepsBlanksAndRefusesOnlyBlanks)
     EXPECT_EQ(p->SaveTag, 0);
     EXPECT_TRUE(w->txtTitle->isVisible()); // the editor opens again
     EXPECT_EQ(w->txtTitle->text(), QStringLiteral("  New  "));
+}
+
+TEST_F(NoteEdit, TitleEditorTakesAtMost255Characters)
+{
+    const QString longer = QString(254, QLatin1Char('a')) + QStringLiteral("bcdef");
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> enter;
+    } cases[] = {
+        {"Typed", [&](QLineEdit* t) { QTest::keyClicks(t, longer); }},
+        {"Pasted", [&](QLineEdit* t) { t->insert(longer); }},
+        {"TypedOnAFullBox",
+         [&](QLineEdit* t) {
+             t->insert(longer.left(255));
+             QTest::keyClicks(t, QStringLiteral("xyz"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = jotling();
+        frmNote* w = window(p);
+        w->mnuTitle_Click();
+        w->txtTitle->clear();
+        c.enter(w->txtTitle);
+        EXPECT_EQ(w->txtTitle->text(), longer.left(255));
+        qint16 key = 13;
+        w->txtTitle_KeyPress(key);
+        EXPECT_EQ(p->TitleBarTitle, longer.left(255));
+    }
 }
 
 TEST_F(NoteEdit, BlankTitleOnAHiddenWindowKeepsTheStoredOne)
