@@ -40,7 +40,6 @@ frmNoteStack::PauseHook& pauseSlot()
 
 const QString kLocked = QStringLiteral("Sorry, this is a locked jotling.");
 const QString kReadOnly = QStringLiteral("This Jotling is Read-only.");
-constexpr qint32 kMaxNotes = 100;
 
 void showLockedRefusal()
 {
@@ -464,12 +463,7 @@ void frmNoteStack::imgAdd_Click()
     ClearMenuShown();
     NotePropsPtr made;
     const auto create = [&] {
-        if (gNoteCount >= kMaxNotes) {
-            pf::MsgBox::show(
-                QStringLiteral("You cannot have more than 100 Razozodi.\nJotling not created."),
-                pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
-            return;
-        }
+        // The factory refuses a Jotling beyond the run's limit and says so.
         auto props = newNoteProps();
         if (gNewNoteProps)
             modCopyObject::CopyNote(*gNewNoteProps, *props);
