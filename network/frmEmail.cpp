@@ -81,6 +81,8 @@ frmEmail::frmEmail()
     comTo->setObjectName(QStringLiteral("comTo"));
     comTo->setEditable(true);
     comTo->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is sent as typed: no completion from the recent list.
+    comTo->setCompleter(nullptr);
     lblSubject = label("lblSubject", QStringLiteral("Subject:"), nullptr);
     txtSubject = new QLineEdit(this);
     txtSubject->setObjectName(QStringLiteral("txtSubject"));

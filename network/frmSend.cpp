@@ -64,6 +64,8 @@ frmSend::frmSend()
     comTo->setObjectName(QStringLiteral("comTo"));
     comTo->setEditable(true);
     comTo->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is sent as typed: no completion from the recent list.
+    comTo->setCompleter(nullptr);
     lblStatus = label("lblStatus", QStringLiteral("Status:"));
     lblProgress = label("lblProgress", QStringLiteral("Sending ..."));
     cmdSend = new QPushButton(QStringLiteral("Send"), this);

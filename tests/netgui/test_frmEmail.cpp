@@ -10,6 +10,7 @@
 #include "platform/Timers.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -58,6 +60,7 @@ public:
     quint16 port() const { return server.serverPort(); }
     std::function<void(const QByteArray&)> onCommand;
     QList<QByteArray> commands;
+    QByteArray data; // between "data" and ".", dot-stuffing left in
 
 private:
     void onData()
@@ -71,6 +74,8 @@ private:
                 if (line == ".") {
                     inData = false;
                     peer->write("250 queued\r\n");
+                } else {
+                    data += line + "\r\n";
                 }
                 continue;
             }
@@ -270,6 +275,30 @@ TEST_F(EmailWindow, SendResolvesTheAliasRecordsTheTextAndShowsProgress)
     // Idle again: Cancel now closes.
     w->CancelButton_Click();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(EmailWindow, TypedToTextIsSentAsTypedWithoutCompletion)
+{
+    // A recent list entry that begins with what is typed.
+    writeFile(gMiscSetPath, "ann@x.org, bob@x.org, cy@x.org, dee@x.org;ann@x.org.uk\r\n\r\n");
+    frmEmail* w = open();
+    // Completion works only in the focused box, as on a desktop.
+    QApplication::setActiveWindow(w);
+    w->comTo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->comTo->lineEdit()->hasFocus(); }));
+    QTest::keyClicks(w->comTo->lineEdit(), QStringLiteral("ann@x.org"));
+    EXPECT_EQ(w->comTo->currentText(), "ann@x.org");
+    pf::MsgBox::Recorder boxes;
+    w->cmdSend_Click();
+    EXPECT_EQ(boxes.count(), 0);
+    const QList<QByteArray> rcpts = {"rcpt to: ann@x.org"};
+    QList<QByteArray> sent;
+    for (const QByteArray& c : smtp.commands)
+        if (c.startsWith("rcpt"))
+            sent << c;
+    EXPECT_EQ(sent, rcpts);
+    EXPECT_TRUE(smtp.data.contains("\r\nTo: ann@x.org\r\n")) << smtp.data.constData();
+    EXPECT_EQ(w->lblProgress->text(), "Message sent.");
 }
 
 TEST_F(EmailWindow, StopEndsTheConversation)

@@ -8,15 +8,18 @@
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -238,6 +241,25 @@ TEST_F(SendWindow, RecentListRules)
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[1].trimmed().split(';').size(), 10);
     EXPECT_EQ(lines[0].trimmed(), "a@x.org") << "the e-mail line stays";
+}
+
+TEST_F(SendWindow, TypedHostIsSentAsTypedWithoutCompletion)
+{
+    PlayedListener listener;
+    const QString host = QStringLiteral("127.0.0.1@%1").arg(listener.port());
+    // A recent entry that begins with the typed host and names it twice.
+    writeFile(gMiscSetPath, "a@x.org\r\n" + (host + ", " + host).toLatin1() + "\r\n");
+    frmSend* w = open();
+    // Completion works only in the focused box, as on a desktop.
+    QApplication::setActiveWindow(w);
+    w->comTo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->comTo->lineEdit()->hasFocus(); }));
+    QTest::keyClicks(w->comTo->lineEdit(), host);
+    EXPECT_EQ(w->comTo->currentText(), host);
+    pf::MsgBox::Recorder boxes;
+    w->cmdSend_Click();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(listener.messages, 1);
 }
 
 TEST_F(SendWindow, StopEndsOnlyTheRunningHost)
