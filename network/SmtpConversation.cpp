@@ -14,11 +14,85 @@ const char* const SmtpConversation::MailerAddress = "https://razozodi.example.or
 namespace
 {
 const QByteArray CRLF("\r\n");
+// The longest line a server must take, without its CR LF.
+constexpr int MaxLineOctets = 998;
+// The longest quoted-printable line, its soft break included.
+constexpr int MaxEncodedLine = 76;
 
-// Every character goes out as one byte.
 QByteArray bytesOf(const QString& s)
 {
-    return s.toLatin1();
+    return s.toUtf8();
+}
+
+bool isPlainAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
+// RFC 2047 encoded words of UTF-8, short enough for 76-character lines, never
+// splitting a character, folded onto lines of their own.
+QByteArray encodedWords(const QString& text)
+{
+    // 48 characters of base64: a word stays within 76 after "Organization: ".
+    constexpr int MaxBytesPerWord = 36;
+    QList<QByteArray> words;
+    QByteArray chunk;
+    const QList<uint> codePoints = text.toUcs4();
+    for (uint cp : codePoints) {
+        const QByteArray one =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1).toUtf8();
+        if (chunk.size() + one.size() > MaxBytesPerWord) {
+            words << chunk;
+            chunk.clear();
+        }
+        chunk += one;
+    }
+    if (!chunk.isEmpty())
+        words << chunk;
+    QByteArray out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += CRLF + ' ';
+        out += "=?UTF-8?B?" + words[i].toBase64() + "?=";
+    }
+    return out;
+}
+
+// Header text as it goes out: plain when it is short ASCII, else encoded words.
+QByteArray headerText(const QString& text, qsizetype lineSoFar)
+{
+    if (isPlainAscii(text) && lineSoFar + text.size() <= MaxLineOctets)
+        return text.toLatin1();
+    return encodedWords(text);
+}
+
+// One line of the body in quoted-printable, broken by soft line breaks.
+void appendQuotedPrintable(QByteArray& out, const QByteArray& line)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    qsizetype lineLength = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        const bool last = i == line.size() - 1;
+        const bool literal =
+            (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !last);
+        const int width = literal ? 1 : 3;
+        if (lineLength + width > MaxEncodedLine - 1) {
+            out += "=" + CRLF;
+            lineLength = 0;
+        }
+        if (literal) {
+            out += char(b);
+        } else {
+            out += '=';
+            out += hex[b >> 4];
+            out += hex[b & 0x0F];
+        }
+        lineLength += width;
+    }
 }
 } // namespace
 
@@ -77,29 +151,40 @@ QByteArray SmtpConversation::BuildHeader(const QList<SmtpRecipient>& recipients,
                                          const QString& subject, const QString& organization,
                                          const QDateTime& when)
 {
-    QString to = QStringLiteral("To:");
+    QByteArray to("To:");
+    qsizetype lineStart = 0;
     for (qsizetype i = 0; i < recipients.size(); ++i) {
         const SmtpRecipient& r = recipients[i];
-        if (i > 0)
-            to += QLatin1Char(',');
-        to += QLatin1Char(' ');
+        QByteArray entry;
         if (r.name.isEmpty())
-            to += OneLine(r.address);
+            entry = bytesOf(OneLine(r.address));
         else
-            to += OneLine(r.name) + QStringLiteral(" <") + OneLine(r.address) + QLatin1Char('>');
+            entry = headerText(OneLine(r.name), 0) + " <" + bytesOf(OneLine(r.address)) + '>';
+        if (i > 0)
+            to += ',';
+        // A long list goes on over folded lines rather than past the line limit.
+        if (i > 0 && to.size() - lineStart + 1 + entry.size() > MaxLineOctets) {
+            to += CRLF;
+            lineStart = to.size();
+        }
+        to += ' ' + entry;
     }
     QByteArray h;
     h += bytesOf(DateLine(when)) + CRLF;
     h += bytesOf(QStringLiteral("X-Mailer:  Razozodi ") + gVersionText + QLatin1Char(' ') +
                  QLatin1String(MailerAddress)) +
          CRLF;
-    h += bytesOf(to) + CRLF;
-    h += bytesOf(QStringLiteral("From: ") + OneLine(fromName) + QStringLiteral(" <") +
-                 OneLine(fromAddress) + QLatin1Char('>')) +
+    h += to + CRLF;
+    h += "From: " + headerText(OneLine(fromName), 0) + " <" + bytesOf(OneLine(fromAddress)) + '>' +
          CRLF;
-    h += bytesOf(QStringLiteral("Subject: ") + OneLine(subject)) + CRLF;
+    h += "Subject: " + headerText(OneLine(subject), 9) + CRLF;
     if (!organization.isEmpty())
-        h += bytesOf(QStringLiteral("Organization: ") + OneLine(organization)) + CRLF;
+        h += "Organization: " + headerText(OneLine(organization), 14) + CRLF;
+    // The text goes as UTF-8 in quoted-printable: every character arrives as
+    // written, and no line of the body passes the line limit.
+    h += "MIME-Version: 1.0" + CRLF;
+    h += "Content-Type: text/plain; charset=UTF-8" + CRLF;
+    h += "Content-Transfer-Encoding: quoted-printable" + CRLF;
     return h;
 }
 
@@ -111,15 +196,19 @@ QByteArray SmtpConversation::BuildBody(const QString& text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = t.split(QLatin1Char('\n'));
-    QByteArray body;
+    QByteArray encoded;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            body += CRLF;
-        if (lines[i].startsWith(QLatin1Char('.')))
-            body += '.';
-        body += bytesOf(lines[i]);
+            encoded += CRLF;
+        appendQuotedPrintable(encoded, bytesOf(lines[i]));
     }
-    body += CRLF;
+    QByteArray body;
+    for (const QByteArray& line : encoded.split('\n')) {
+        const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
+        if (bare.startsWith('.'))
+            body += '.';
+        body += bare + CRLF;
+    }
     return body;
 }
 
@@ -219,11 +308,31 @@ void SmtpConversation::WaitFor(const QString& code)
     WaitTimerId = pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs,
                                [this](int) { KillWaitForTimerEmailX(); });
     WaitTimerOn = WaitTimerId != 0;
-    while (Sending && WaitTimerOn && ReplyText.left(3) != code)
+    while (Sending && WaitTimerOn && ReplyText.left(3) != code) {
+        if (IsRefusal(ReplyText)) {
+            refused(ReplyText);
+            break;
+        }
         netwait::pumpOnce();
+    }
     // A wait's timer never outlives it, whatever ended the wait.
     KillWaitForTimerEmail();
     ReplyText.clear();
+}
+
+bool SmtpConversation::IsRefusal(const QString& reply)
+{
+    // 4xx and 5xx replies: the server will not go on, however long we wait.
+    return reply.size() >= 3 && (reply[0] == QLatin1Char('4') || reply[0] == QLatin1Char('5')) &&
+           reply[1].isDigit() && reply[2].isDigit();
+}
+
+void SmtpConversation::refused(const QString& reply)
+{
+    KillTimerEmail();
+    KillWaitForTimerEmail();
+    pf::MsgBox::show(QStringLiteral("Error sending e-mail.\nServer response: ") + reply.trimmed(),
+                     pf::MsgBox::Critical, QStringLiteral("Error"));
 }
 
 void SmtpConversation::KillWaitForTimerEmail()
@@ -262,7 +371,7 @@ void SmtpConversation::KillTimerEmailX()
 
 void SmtpConversation::tcpEmail_DataArrival()
 {
-    ReplyText = QString::fromLatin1(tcpEmail->readAll());
+    ReplyText = QString::fromUtf8(tcpEmail->readAll());
 }
 
 void SmtpConversation::tcpEmail_Error(int error)

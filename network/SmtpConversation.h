@@ -69,11 +69,14 @@ public:
     static QByteArray BuildHeader(const QList<SmtpRecipient>& recipients, const QString& fromName,
                                   const QString& fromAddress, const QString& subject,
                                   const QString& organization, const QDateTime& when);
-    // The body: the text with CR LF line ends, dot-stuffed, followed by CR LF.
+    // The body: the text as UTF-8 quoted-printable with CR LF line ends,
+    // dot-stuffed, followed by CR LF.
     static QByteArray BuildBody(const QString& text);
     // A value for one header or command line: no CR or LF survives in it.
     static QString OneLine(const QString& value);
     static QString DateLine(const QDateTime& when);
+    // A reply by which the server refuses to go on (4xx, 5xx).
+    static bool IsRefusal(const QString& reply);
 
     static const char* const MailerAddress;
 
@@ -82,6 +85,7 @@ private:
     void tcpEmail_Error(int error);
     void sendLine(const QByteArray& bytes);
     void status(const QString& text);
+    void refused(const QString& reply);
 
     QTcpSocket* tcpEmail = nullptr;
 };

@@ -17,6 +17,72 @@ using nettest::waitFor;
 namespace
 {
 
+// Decoders written here by hand, so the tests do not trust the code they test.
+int hexValue(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The body of the message as the server got it, dot-stuffing and
+// quoted-printable undone.
+QByteArray bodyOf(const QByteArray& data)
+{
+    const qsizetype split = data.indexOf("\r\n\r\n");
+    QByteArray wire;
+    for (const QByteArray& line : data.mid(split + 4).split('\n'))
+        wire += (line.startsWith("..") ? line.mid(1) : line) + '\n';
+    wire.chop(1);
+    wire.replace("=\r\n", "");
+    QByteArray out;
+    for (qsizetype i = 0; i < wire.size(); ++i) {
+        if (wire[i] == '=' && i + 2 < wire.size() && hexValue(wire[i + 1]) >= 0 &&
+            hexValue(wire[i + 2]) >= 0) {
+            out += char(hexValue(wire[i + 1]) * 16 + hexValue(wire[i + 2]));
+            i += 2;
+        } else {
+            out += wire[i];
+        }
+    }
+    return out;
+}
+
+// A header's value, unfolded, its encoded words decoded.
+QString headerOf(const QByteArray& data, const char* name)
+{
+    const QByteArray head = data.left(data.indexOf("\r\n\r\n") + 2);
+    const QByteArray start = "\r\n" + QByteArray(name) + ": ";
+    qsizetype at = head.startsWith(QByteArray(name) + ": ") ? 0 : head.indexOf(start);
+    if (at < 0)
+        return QStringLiteral("<missing>");
+    at += at == 0 ? qsizetype(qstrlen(name)) + 2 : start.size();
+    QByteArray value;
+    for (;;) {
+        const qsizetype end = head.indexOf("\r\n", at);
+        value += head.mid(at, end - at);
+        if (end + 2 >= head.size() || head[end + 2] != ' ')
+            break;
+        at = end + 2; // a folded line goes on after its blank
+    }
+    QByteArray out;
+    qsizetype pos = 0;
+    bool lastWasWord = false;
+    while (pos < value.size()) {
+        const qsizetype w = value.indexOf("=?UTF-8?B?", pos);
+        if (w < 0) {
+            out += value.mid(pos);
+            break;
+        }
+        const QByteArray between = value.mid(pos, w - pos);
+        if (!(lastWasWord && between.trimmed().isEmpty()))
+            out += between;
+        const qsizetype e = value.indexOf("?=", w + 10);
+        out += QByteArray::fromBase64(value.mid(w + 10, e - w - 10));
+        pos = e + 2;
+        lastWasWord = true;
+    }
+    return QString::fromUtf8(out);
+}
+
 // A scripted SMTP server on 127.0.0.1: it answers each command line (and the
 // end of the data) with the reply the script gives, or not at all.
 class FakeSmtp : public QObject
@@ -60,6 +126,7 @@ public:
     QByteArray data;            // the bytes between "data" and "."
     int connections = 0;
     bool closed = false;
+    bool longLine = false; // a data line of more than 998 octets came
 
 private:
     void onData()
@@ -71,6 +138,8 @@ private:
             m_pos = end + 2;
             if (m_inData && line != ".") {
                 data += line + "\r\n";
+                if (line.size() > 998)
+                    longLine = true;
                 continue;
             }
             if (m_inData)
@@ -81,7 +150,9 @@ private:
                 m_inData = true;
             if (onLine)
                 onLine(line);
-            const QByteArray r = reply(line);
+            // As a standards-checking server does with a line past the limit.
+            const QByteArray r =
+                line == "." && longLine ? QByteArray("500 Line too long\r\n") : reply(line);
             if (!r.isEmpty() && peer)
                 peer->write(r);
         }
@@ -162,7 +233,11 @@ TEST_F(SmtpTest, WholeDialogueInOrderEndsWithMessageSent)
     // Header, blank line, body with its CR LF, one more CR LF.
     EXPECT_TRUE(fake.data.contains("\r\nTo: a@x.org, Bea <b@y.org>\r\n")) << fake.data.constData();
     EXPECT_TRUE(fake.data.contains("\r\nFrom: Ann Example <me@example.org>\r\n"));
-    EXPECT_TRUE(fake.data.contains("\r\nSubject: Hello\r\n\r\nLine one\r\nLine two\r\n\r\n"));
+    EXPECT_TRUE(fake.data.contains("\r\nSubject: Hello\r\nMIME-Version: 1.0\r\n"
+                                   "Content-Type: text/plain; charset=UTF-8\r\n"
+                                   "Content-Transfer-Encoding: quoted-printable\r\n"
+                                   "\r\nLine one\r\nLine two\r\n\r\n"))
+        << fake.data.constData();
     EXPECT_TRUE(fake.data.startsWith("Date: "));
     EXPECT_TRUE(fake.data.contains("\r\nX-Mailer:  Razozodi v.1.0.0 "));
     EXPECT_FALSE(fake.data.contains("Organization:"));
@@ -188,16 +263,15 @@ TEST_F(SmtpTest, ConversationCanRunAgainOnTheSameSocket)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-TEST_F(SmtpTest, RefusalDoesNotEndTheWaitOnlyTheReplyTimerDoes)
+TEST_F(SmtpTest, RefusalEndsTheConversationWithTheServersReply)
 {
     pf::MsgBox::Recorder boxes;
     fake.reply = [this](const QByteArray& line) -> QByteArray {
         if (line.startsWith("HELO"))
             return "250 hi\r\n";
         if (line.startsWith("mail from")) {
-            // A refusal, then silence: the wait goes on until its timer runs out.
-            QTimer::singleShot(30, &conv, [this] {
-                EXPECT_TRUE(conv.Sending);
+            // Without the refusal ending the wait, only the reply timer would.
+            QTimer::singleShot(3000, &conv, [this] {
                 pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue);
             });
             return "550 no such sender\r\n";
@@ -206,12 +280,30 @@ TEST_F(SmtpTest, RefusalDoesNotEndTheWaitOnlyTheReplyTimerDoes)
     };
     send();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.shown()[0].prompt, "No response from mail server");
-    EXPECT_EQ(boxes.shown()[0].title, "No Response");
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              "Error sending e-mail.\nServer response: 550 no such sender");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
     EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
     EXPECT_EQ(fake.commands, QList<QByteArray>({"HELO Razozodi", "mail from: me@example.org"}));
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     expectIdle();
+}
+
+TEST(SmtpReplies, OnlyFourAndFiveHundredsRefuse)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"500 Line too long", true},
+        {"421 closing", true},
+        {"554-no\r\n554 never", true},
+        {"250 ok", false},
+        {"354 go", false},
+        {"221 bye", false},
+        {"5", false},
+        {"4xx odd", false},
+        {"", false},
+    };
+    for (const auto& [reply, refuses] : cases)
+        EXPECT_EQ(SmtpConversation::IsRefusal(QString::fromLatin1(reply)), refuses) << reply;
 }
 
 TEST_F(SmtpTest, GreetingButNoAnswerToHelo)
@@ -309,9 +401,9 @@ TEST_F(SmtpTest, ServerClosingEarlyNeitherCrashesNorReportsSuccess)
     };
     fake.onLine = [](const QByteArray&) {};
     send();
-    EXPECT_TRUE(fake.closed);
+    EXPECT_TRUE(waitFor([this] { return fake.closed; }));
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.shown()[0].prompt, "No response from mail server");
+    EXPECT_EQ(boxes.shown()[0].prompt, "Error sending e-mail.\nServer response: 421 closing");
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     EXPECT_FALSE(statuses.contains("Message sent."));
     EXPECT_FALSE(conv.Sending);
@@ -346,7 +438,7 @@ TEST(SmtpMessage, HeaderLines)
         QStringLiteral("Razozodi User"), QStringLiteral("me@z.org"), QString(),
         QStringLiteral("Acme"), when);
     const QList<QByteArray> lines = h.split('\n');
-    ASSERT_EQ(lines.size(), 7) << h.constData();
+    ASSERT_EQ(lines.size(), 10) << h.constData();
     EXPECT_EQ(lines[0], "Date: Thu, 05 Mar 2026 07:08:09 -0430\r");
     EXPECT_EQ(lines[1],
               QByteArray("X-Mailer:  Razozodi v.1.0.0 ") + SmtpConversation::MailerAddress + "\r");
@@ -354,7 +446,10 @@ TEST(SmtpMessage, HeaderLines)
     EXPECT_EQ(lines[3], "From: Razozodi User <me@z.org>\r");
     EXPECT_EQ(lines[4], "Subject: \r");
     EXPECT_EQ(lines[5], "Organization: Acme\r");
-    EXPECT_TRUE(lines[6].isEmpty());
+    EXPECT_EQ(lines[6], "MIME-Version: 1.0\r");
+    EXPECT_EQ(lines[7], "Content-Type: text/plain; charset=UTF-8\r");
+    EXPECT_EQ(lines[8], "Content-Transfer-Encoding: quoted-printable\r");
+    EXPECT_TRUE(lines[9].isEmpty());
 }
 
 TEST(SmtpMessage, DateUsesEnglishNamesAndPositiveOffsets)
@@ -372,10 +467,10 @@ TEST(SmtpMessage, NoValueCanAddAHeaderLineOrACommand)
         {{QStringLiteral("a@x.org\r\nrcpt to: evil@x.org"), QStringLiteral("Eve\nBcc: all@x.org")}},
         QStringLiteral("Me\r"), QStringLiteral("me@z.org\n"),
         QStringLiteral("Hi\r\nBcc: spam@x.org"), QStringLiteral("Org\r\n\r\n.\r\nquit"), when);
-    // Six lines, each a header of its own.
-    EXPECT_EQ(h.count("\r\n"), 6) << h.constData();
-    EXPECT_EQ(h.count('\n'), 6);
-    EXPECT_EQ(h.count('\r'), 6);
+    // Nine lines, each a header of its own.
+    EXPECT_EQ(h.count("\r\n"), 9) << h.constData();
+    EXPECT_EQ(h.count('\n'), 9);
+    EXPECT_EQ(h.count('\r'), 9);
     EXPECT_FALSE(h.contains("\r\nBcc:"));
     EXPECT_TRUE(h.contains("Subject: Hi Bcc: spam@x.org\r\n"));
     EXPECT_EQ(SmtpConversation::OneLine(QStringLiteral("a\r\n\nb\rc")), "a b c");
@@ -398,9 +493,13 @@ TEST(SmtpMessage, BodyLineEndsAndDotStuffing)
         {"a\n.\nb", "a\r\n..\r\nb\r\n"},
         {"a\r.\rb", "a\r\n..\r\nb\r\n"},
         {"end\r\n", "end\r\n\r\n"},
+        // quoted-printable: "=" and blanks at a line end are encoded
+        {"a=b", "a=3Db\r\n"},
+        {"two  \r\ntab\t", "two =20\r\ntab=09\r\n"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf=C3=A9 =E2=82=AC\r\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SmtpConversation::BuildBody(QString::fromLatin1(c.text)), QByteArray(c.wire))
+        EXPECT_EQ(SmtpConversation::BuildBody(QString::fromUtf8(c.text)), QByteArray(c.wire))
             << "text: " << c.text;
 }
 
@@ -414,14 +513,84 @@ TEST_F(SmtpTest, BodyOfASingleDotDoesNotEndTheMessage)
     EXPECT_EQ(statuses.last(), "Message sent.");
 }
 
-TEST_F(SmtpTest, CharactersGoOutAsOneByteEach)
+TEST_F(SmtpTest, LongParagraphArrivesWholeAtAStandardsCheckingServer)
 {
     pf::MsgBox::Recorder boxes;
-    send({{QStringLiteral("you@example.org"), {}}}, QStringLiteral("Gr\u00fc\u00dfe"),
-         QStringLiteral("caf\u00e9"));
-    EXPECT_TRUE(fake.data.contains("Subject: Gr\xfc\xdf"
-                                   "e\r\n"));
-    EXPECT_TRUE(fake.data.contains("\r\ncaf\xe9\r\n"));
+    QString paragraph;
+    while (paragraph.size() < 1200)
+        paragraph += QStringLiteral("word%1 ").arg(paragraph.size() % 7);
+    paragraph.truncate(1199);
+    paragraph += QLatin1Char('.');
+    // Before the mend the server's refusal leaves the wait to its timer.
+    QTimer::singleShot(3000, &conv,
+                       [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+    send({{QStringLiteral("you@example.org"), {}}}, QStringLiteral("Long"),
+         QStringLiteral("Short line\r\n") + paragraph + QStringLiteral("\r\n.dot"));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_FALSE(fake.longLine);
+    EXPECT_EQ(statuses.last(), "Message sent.");
+    for (const QByteArray& line : fake.data.split('\n'))
+        EXPECT_LE(line.size(), 998 + 1);
+    EXPECT_EQ(bodyOf(fake.data), "Short line\r\n" + paragraph.toUtf8() + "\r\n.dot\r\n\r\n");
+}
+
+TEST_F(SmtpTest, RefusedLongLineShowsTheServersReplyAtOnce)
+{
+    pf::MsgBox::Recorder boxes;
+    fake.reply = [](const QByteArray& line) -> QByteArray {
+        if (line == ".")
+            return "500 Line too long\r\n";
+        const QByteArray w = line.split(' ').first().toLower();
+        return w == "data" ? "354 go ahead\r\n" : "250 ok\r\n";
+    };
+    QTimer::singleShot(3000, &conv,
+                       [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+    send();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt, "Error sending e-mail.\nServer response: 500 Line too long");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(fake.commands.last(), "data") << "no quit after a refusal";
+    EXPECT_EQ(statuses.last(), "E-mail canceled");
+    expectIdle();
+}
+
+TEST_F(SmtpTest, TextOutsideLatin1ArrivesAsWritten)
+{
+    pf::MsgBox::Recorder boxes;
+    const QString text = QStringLiteral("\u20ac \u00fc \u6f22\u5b57");
+    conv.Organization = QStringLiteral("Caf\u00e9 \u6f22");
+    send({{QStringLiteral("you@example.org"), QStringLiteral("J\u00fcrgen")}}, text,
+         text + QStringLiteral("\r\nzwei"));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(statuses.last(), "Message sent.");
+    for (char c : fake.data)
+        ASSERT_EQ(c & 0x80, 0) << "the message goes in 7-bit ASCII";
+    EXPECT_EQ(headerOf(fake.data, "Subject"), text);
+    EXPECT_EQ(headerOf(fake.data, "Organization"), conv.Organization);
+    EXPECT_EQ(headerOf(fake.data, "To"), QStringLiteral("J\u00fcrgen <you@example.org>"));
+    EXPECT_EQ(headerOf(fake.data, "Content-Type"), "text/plain; charset=UTF-8");
+    EXPECT_EQ(QString::fromUtf8(bodyOf(fake.data)), text + QStringLiteral("\r\nzwei\r\n\r\n"));
+}
+
+TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
+{
+    const QDateTime when(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    QString subject;
+    for (int i = 0; i < 120; ++i)
+        subject += i % 2 ? QStringLiteral("\u6f22") : QStringLiteral("a\u20ac");
+    for (const QString& s : {subject, QString(1100, QLatin1Char('x'))}) {
+        const QByteArray h =
+            SmtpConversation::BuildHeader({{QStringLiteral("a@x.org"), {}}}, QStringLiteral("Me"),
+                                          QStringLiteral("me@z.org"), s, {}, when);
+        for (const QByteArray& line : h.split('\n'))
+            EXPECT_LE(line.size(), 76 + 1) << line.constData(); // and its CR
+        EXPECT_EQ(headerOf(h + "\r\n", "Subject"), s);
+    }
+    // A short ASCII subject stays as it is.
+    const QByteArray plain = SmtpConversation::BuildHeader(
+        {{QStringLiteral("a@x.org"), {}}}, QStringLiteral("Me"), QStringLiteral("me@z.org"),
+        QStringLiteral("Plain =?words?="), {}, when);
+    EXPECT_TRUE(plain.contains("\r\nSubject: Plain =?words?=\r\n"));
 }
 
 } // namespace
