@@ -38,6 +38,9 @@ public:
     void remove();
     bool isShown() const { return m_shown; }
 
+    // The Qt icon behind this one (made on first use, shown only by add()).
+    QSystemTrayIcon* qtIcon();
+
 signals:
     void message(int mouseMessage);
 

@@ -12,6 +12,23 @@ int& availableOverride()
     static int v = -1;
     return v;
 }
+
+// The notification message for an activation; 0 for one the program ignores.
+int messageFor(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+        return TrayIcon::LeftButtonDoubleClick;
+    case QSystemTrayIcon::Context:
+        return TrayIcon::RightButtonUp;
+    case QSystemTrayIcon::Trigger:
+        return TrayIcon::LeftButtonUp;
+    case QSystemTrayIcon::MiddleClick:
+        return TrayIcon::MiddleButtonUp;
+    default:
+        return 0;
+    }
+}
 } // namespace
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
@@ -49,36 +66,32 @@ void TrayIcon::setToolTip(const QString& tip)
         m_icon->setToolTip(tip);
 }
 
+QSystemTrayIcon* TrayIcon::qtIcon()
+{
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon{m_picture, this};
+        m_icon->setToolTip(m_tip);
+        // Queued: what a message starts (a popup menu, Show Menu, Exit) may
+        // remove the icon, which deletes the window whose press is still being
+        // delivered when activated is emitted.
+        connect(
+            m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (const int m = messageFor(reason))
+                    emit message(m);
+            },
+            Qt::QueuedConnection);
+    }
+    return m_icon;
+}
+
 void TrayIcon::add()
 {
     m_shown = true;
     // A test may pretend there is a notification area; only a real one gets an icon.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    if (!m_icon) {
-        m_icon = new QSystemTrayIcon{m_picture, this};
-        m_icon->setToolTip(m_tip);
-        connect(m_icon, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    switch (reason) {
-                    case QSystemTrayIcon::DoubleClick:
-                        emit message(LeftButtonDoubleClick);
-                        break;
-                    case QSystemTrayIcon::Context:
-                        emit message(RightButtonUp);
-                        break;
-                    case QSystemTrayIcon::Trigger:
-                        emit message(LeftButtonUp);
-                        break;
-                    case QSystemTrayIcon::MiddleClick:
-                        emit message(MiddleButtonUp);
-                        break;
-                    default:
-                        break;
-                    }
-                });
-    }
-    m_icon->show();
+    qtIcon()->show();
 }
 
 void TrayIcon::remove()

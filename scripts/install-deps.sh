@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config make
       qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
       libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-      python3 python3-pil qt6-qpa-plugins)
+      python3 python3-pil qt6-qpa-plugins
+      xvfb openbox trayer xdotool x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,574 @@
+"""Desktop cases: the built program under Xvfb, openbox and a tray (trayer),
+driven as a person would (xdotool pointer and keys, windows found by title).
+
+Adding a case
+-------------
+Write tests/desktop/case_<name>.py; CMake turns every case_*.py into the CTest
+test desktop.<name> (label "desktop"), run in parallel with the others:
+
+    import harness
+
+    def case(d):
+        d.start(notes=[harness.note(Data="hello")])   # program in its own folder
+        menu = d.window("Menu - Razozodi")             # waits until it is shown
+        d.click(menu, *harness.MENU_BUTTONS["Save"])
+        harness.wait_for(lambda: d.saved_notes(), "the note saved")
+        assert d.saved_notes()[0]["Data"] == "hello"
+
+    harness.main(case)
+
+Each case gets its own X display (-displayfd, so runs never clash), window
+manager, tray, temporary folder (the program's current folder, with Data/ in
+it) and runtime folder. Wait with wait_for / d.window / d.gone, never with
+fixed sleeps. Anything the case started is killed at the end; on a failure the
+program's output, the window list and a screenshot path are printed and the
+folder is kept.
+
+Run one case by hand: python3 tests/desktop/case_x.py --program build/razozodi
+"""
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN = (1280, 1024)
+# The designed windows (menu, note stack, dialogs) are scaled by the program's
+# display scale of 1.25 at 96 dots per inch: 12 design twips a pixel. A
+# Jotling's stored size and place are plain twips: 15 a pixel.
+DESIGN_TWIPS_PER_PX = 12.0
+TWIPS_PER_PX = 15.0
+
+
+def px(design_twips):
+    return int(round(design_twips / DESIGN_TWIPS_PER_PX))
+
+
+# Centres of the menu window's picture buttons, in its client pixels.
+MENU_BUTTONS = {name: (px(left + 240), px(top + 240)) for name, left, top in [
+    ("New", 1000, 100), ("NoteStack", 2950, 100), ("Options", 1000, 825),
+    ("Save", 2950, 825), ("AllToDesktop", 1000, 1550), ("AllToNoteStack", 2950, 1550),
+    ("Exit", 1000, 2275), ("Help", 2950, 2275)]}
+
+# The tray popup's items, top to bottom.
+TRAY_ITEMS = ["About Razozodi", "Show Menu", "Exit Program", "Help", "All to NoteStack",
+              "All to Desktop", "Save", "View Options", "View Notestack", "New Jotling",
+              "Cancel"]
+
+
+class Failure(AssertionError):
+    pass
+
+
+def wait_for(predicate, what, timeout=10.0, interval=0.05):
+    """Polls predicate until it gives a true value (returned) or raises Failure
+    naming what was awaited once timeout seconds have passed."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for: " + what)
+        time.sleep(interval)
+
+
+def stays(predicate, what, duration=1.0, interval=0.05):
+    """Checks that predicate stays true for duration seconds."""
+    end = time.monotonic() + duration
+    while time.monotonic() < end:
+        if not predicate():
+            raise Failure("no longer true: " + what)
+        time.sleep(interval)
+
+
+# --- the data file: the layout of tests/data/datafile/make_fixtures.py ---
+
+BOOLS = ["PwdOn", "OnTopOn", "PwdReadonlyOn", "PwdOpenCloseOn", "AlarmOn", "SoundFileOn",
+         "FlashOn", "NoteStackOn", "ToolBarOn", "FrmScrolledOn", "BackPicOn", "FontBoldOn",
+         "FontItalicOn"]
+INTS = ["AlarmDateMonth", "AlarmDateYear", "AlarmTimeHour", "AlarmTimeMinute",
+        "AlarmTimeSecond", "AlarmDateDay"]
+LONGS = ["ForeColor", "BackColor"]
+SINGLES = ["FontSize", "FrmHeight", "FrmHeightBefore", "FrmLeft", "FrmTop", "FrmWidth"]
+TEXTS = ["TitleBarTitle", "DateCreated", "PicFile", "Pwd", "FontName", "Data", "SoundFile",
+         "Comments"]
+TRUE = -1
+
+
+def note(**fields):
+    """A Jotling record as the new-note template makes it, with fields replaced.
+    Booleans are -1 / 0, sizes twips; a Pwd of up to 16 characters is a
+    password in clear, which the program accepts."""
+    n = dict(ToolBarOn=TRUE, ForeColor=0, BackColor=0x80FFFF, FontSize=8.25,
+             FrmHeight=2400.0, FrmWidth=3000.0, FrmLeft=1500.0, FrmTop=1500.0,
+             DateCreated="19.12.2026", FontName="Liberation Sans")
+    n.update(fields)
+    return n
+
+
+def _text(s):
+    b = s.encode("utf-16-le")
+    return struct.pack("<i", len(b)) + b
+
+
+def encode_record(n):
+    out = b"".join(struct.pack("<h", n.get(f, 0)) for f in BOOLS)
+    out += b"".join(struct.pack("<h", n.get(f, 0)) for f in INTS)
+    out += b"".join(struct.pack("<i", n.get(f, 0)) for f in LONGS)
+    out += b"".join(struct.pack("<f", n.get(f, 0.0)) for f in SINGLES)
+    return out + b"".join(_text(n.get(f, "")) for f in TEXTS)
+
+
+def encode_datafile(notes):
+    """The file holding these Jotlings in directory order (the order they load);
+    the records lie the other way round, the first entry's record last."""
+    if not notes:
+        return b""
+    records = [encode_record(n) for n in notes]
+    count = len(records)
+    pos = 8 + 12 * count + 1
+    places = {}
+    for i in reversed(range(count)):
+        places[i] = pos
+        pos += len(records[i])
+    out = struct.pack("<ii", pos - 1, count)
+    for i, r in enumerate(records):
+        out += struct.pack("<iii", count - i, places[i], len(r))
+    return out + b"".join(reversed(records))
+
+
+def decode_datafile(data):
+    """The records of a data file, in directory order, each a dict with its
+    directory number under "number"."""
+    if not data:
+        return []
+    _total, count = struct.unpack_from("<ii", data, 0)
+    notes = []
+    for i in range(count):
+        number, pos, length = struct.unpack_from("<iii", data, 8 + 12 * i)
+        rec = data[pos - 1:pos - 1 + length]
+        n = {"number": number}
+        at = 0
+        for names, fmt, size in ((BOOLS, "<h", 2), (INTS, "<h", 2), (LONGS, "<i", 4),
+                                 (SINGLES, "<f", 4)):
+            for f in names:
+                (n[f],) = struct.unpack_from(fmt, rec, at)
+                at += size
+        for f in TEXTS:
+            (c,) = struct.unpack_from("<i", rec, at)
+            n[f] = rec[at + 4:at + 4 + c].decode("utf-16-le")
+            at += 4 + c
+        notes.append(n)
+    return notes
+
+
+def options_text(options):
+    """Lines of the options file; networking off unless a case asks for it."""
+    opts = {"Listening Port": "0"}
+    opts.update(options or {})
+    return "".join("%s = %s\r\n" % kv for kv in opts.items()).encode("latin-1")
+
+
+# --- X ---
+
+class _Xlib:
+    """The few Xlib calls the command-line tools do not offer."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise Failure("cannot open display " + display)
+
+    def selection_owner(self, name):
+        atom = self.lib.XInternAtom(self.dpy, name.encode(), 0)
+        return self.lib.XGetSelectionOwner(self.dpy, atom)
+
+    def close(self):
+        if self.dpy:
+            self.lib.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+
+class Desktop:
+    """One X display with openbox and trayer, and the program run on it."""
+
+    def __init__(self, program):
+        self.program = os.path.abspath(program)
+        self.root = tempfile.mkdtemp(prefix="rz-desktop-")
+        self.cwd = os.path.join(self.root, "run")
+        self.runtime = os.path.join(self.root, "runtime")
+        self.home = os.path.join(self.root, "home")
+        for d in (self.cwd, self.runtime, self.home):
+            os.makedirs(d, mode=0o700)
+        self.procs = []
+        self.prog = None
+        self.prog_log = os.path.join(self.root, "program.log")
+        self.display = None
+        self.xlib = None
+
+    # -- processes --
+    def _spawn(self, argv, log, env=None, cwd=None, **kw):
+        out = open(os.path.join(self.root, log), "ab")
+        p = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                             env=env or self.env, cwd=cwd or self.root, start_new_session=True,
+                             **kw)
+        out.close()
+        self.procs.append(p)
+        return p
+
+    def up(self):
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.root, "xvfb.log"), "wb"), start_new_session=True)
+        self.procs.append(xvfb)
+        os.close(w)
+        number = b""
+        with os.fdopen(r, "rb") as f:
+            while not number.endswith(b"\n"):
+                c = f.read(1)
+                if not c:
+                    raise Failure("Xvfb did not start (see %s/xvfb.log)" % self.root)
+                number += c
+        self.display = ":" + number.decode().strip()
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.display, "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1",
+        }
+        self.xlib = _Xlib(self.display)
+        self._spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_for(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK"), "openbox")
+        self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                     "--width", "200", "--height", "32", "--SetDockType", "true"], "trayer.log")
+        wait_for(lambda: self.xlib.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray")
+        return self
+
+    def start(self, notes=None, options=None, data=None, wait_menu=True, extra_env=None):
+        """Starts the program in its own folder: Data/ holds these Jotlings (or
+        the raw bytes of data) and options. Waits for the menu window."""
+        data_dir = os.path.join(self.cwd, "Data")
+        os.makedirs(data_dir, exist_ok=True)
+        with open(os.path.join(data_dir, "razozodi.set"), "wb") as f:
+            f.write(options_text(options))
+        with open(self.data_path, "wb") as f:
+            f.write(data if data is not None else encode_datafile(notes or []))
+        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        env.update(extra_env or {})
+        self.prog = self._spawn([self.program], "program.log", env=env, cwd=self.cwd)
+        if wait_menu:
+            self.window("Menu - Razozodi", timeout=20)
+        return self.prog
+
+    @property
+    def data_path(self):
+        return os.path.join(self.cwd, "Data", "razozodi.dat")
+
+    def saved_notes(self):
+        with open(self.data_path, "rb") as f:
+            return decode_datafile(f.read())
+
+    def alive(self):
+        return self.prog is not None and self.prog.poll() is None
+
+    def assert_alive(self, what=""):
+        if not self.alive():
+            raise Failure("the program ended (%s) %s" % (describe_exit(self.prog.returncode), what))
+
+    def wait_exit(self, timeout=10):
+        wait_for(lambda: not self.alive(), "the program to end", timeout)
+        return self.prog.returncode
+
+    def stop(self, timeout=10):
+        """Ends the program as the session would (SIGTERM: it saves first)."""
+        if self.alive():
+            self.prog.send_signal(signal.SIGTERM)
+            return self.wait_exit(timeout)
+        return self.prog.returncode if self.prog else None
+
+    def down(self):
+        if self.xlib:
+            self.xlib.close()
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        for p in self.procs:
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+
+    # -- X tools --
+    def x(self, *argv, check=True):
+        r = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
+        if check and r.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(argv), r.stderr.strip()))
+        return r.stdout
+
+    def _root_prop(self, name):
+        out = self.x("xprop", "-root", name, check=False)
+        return "#" in out and out.split("#", 1)[1].strip()
+
+    def clients(self):
+        """The windows the window manager manages, as X ids."""
+        out = self._root_prop("_NET_CLIENT_LIST") or ""
+        return [int(w, 16) for w in out.replace(" ", "").split(",") if w]
+
+    def title(self, wid):
+        out = self.x("xprop", "-id", str(wid), "_NET_WM_NAME", check=False)
+        if '"' not in out:
+            out = self.x("xprop", "-id", str(wid), "WM_NAME", check=False)
+        if '"' not in out:
+            return None
+        return out.split('"', 1)[1].rsplit('"', 1)[0]
+
+    def find(self, title):
+        """Managed windows with exactly this title."""
+        return [w for w in self.clients() if self.title(w) == title]
+
+    def note_windows(self):
+        """Shown desktop Jotlings (their windows carry the program's name)."""
+        return [w for w in self.find("Razozodi") if self.mapped(w)]
+
+    def window(self, title, timeout=10):
+        """Waits for a shown window with this title and returns its id."""
+        def shown():
+            self.assert_alive("while waiting for '%s'" % title)
+            for w in self.find(title):
+                if self.info(w)["mapped"]:
+                    return w
+            return None
+        return wait_for(shown, "window '%s'" % title, timeout)
+
+    def info(self, wid):
+        """Map state and geometry of a window (x, y: the client's place on screen)."""
+        out = self.x("xwininfo", "-id", str(wid), check=False)
+        if not out:
+            return {"exists": False, "mapped": False}
+        v = {}
+        for line in out.splitlines():
+            line = line.strip()
+            for key, name in (("Absolute upper-left X:", "x"), ("Absolute upper-left Y:", "y"),
+                              ("Width:", "w"), ("Height:", "h")):
+                if line.startswith(key):
+                    v[name] = int(line.split(":")[1])
+            if line.startswith("Map State:"):
+                v["mapped"] = line.endswith("IsViewable")
+        v["exists"] = True
+        return v
+
+    def mapped(self, wid):
+        return self.info(wid)["mapped"]
+
+    def gone(self, wid, timeout=5):
+        """Waits until the window is no longer shown."""
+        wait_for(lambda: not self.mapped(wid), "window %#x to disappear" % wid, timeout)
+
+    def wm_state(self, wid):
+        """The _NET_WM_STATE atoms of a window, without the prefix."""
+        out = self.x("xprop", "-id", str(wid), "_NET_WM_STATE", check=False)
+        if "=" not in out:
+            return set()
+        return {a.strip().replace("_NET_WM_STATE_", "") for a in out.split("=", 1)[1].split(",")
+                if a.strip()}
+
+    def focus(self):
+        """The window that has the keyboard focus."""
+        out = self.x("xdotool", "getwindowfocus", check=False).strip()
+        return int(out) if out else None
+
+    def active(self):
+        out = self._root_prop("_NET_ACTIVE_WINDOW")
+        return int(out, 16) if out else None
+
+    def tray_place(self):
+        """The screen centre of our icon in the tray, or None without one."""
+        out = self.x("xwininfo", "-root", "-tree", check=False)
+        panel_indent = None
+        for line in out.splitlines():
+            indent = len(line) - len(line.lstrip())
+            if '"panel": ("panel" "trayer")' in line:
+                panel_indent = indent
+            elif panel_indent is not None and indent <= panel_indent:
+                panel_indent = None
+            elif panel_indent is not None and '("razozodi"' in line:
+                geo = line.split(")")[-1].split()
+                w, h = (int(n) for n in geo[0].split("+")[0].split("x"))
+                ax, ay = (int(n) for n in geo[1].lstrip("+").split("+"))
+                if self.mapped(int(line.split()[0], 16)):
+                    return ax + w // 2, ay + h // 2
+        return None
+
+    def tray_icon(self):
+        """Waits for our icon to settle in the tray and returns its screen centre
+        (the tray moves an icon into place after it appears)."""
+        last = [None]
+
+        def settled():
+            place = self.tray_place()
+            same = place is not None and place == last[0]
+            last[0] = place
+            return place if same else None
+        return wait_for(settled, "the program's icon in the tray", interval=0.15)
+
+    # -- input --
+    def move(self, x, y, wid=None):
+        if wid is None:
+            self.x("xdotool", "mousemove", str(x), str(y))
+        else:
+            self.x("xdotool", "mousemove", "--window", str(wid), str(x), str(y))
+
+    def click(self, wid, x, y, button=1, repeat=1):
+        """Clicks at (x, y) in the window (None: on the screen)."""
+        self.move(x, y, wid)
+        time.sleep(0.05)
+        self.x("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
+
+    def press(self, button=1):
+        self.x("xdotool", "mousedown", str(button))
+
+    def release(self, button=1):
+        self.x("xdotool", "mouseup", str(button))
+
+    def drag(self, wid, start, end, steps=8, button=1):
+        """Drags with the button held from start to end (window coordinates)."""
+        self.move(*start, wid)
+        time.sleep(0.05)
+        self.press(button)
+        time.sleep(0.05)
+        for i in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * i // steps,
+                      start[1] + (end[1] - start[1]) * i // steps, wid)
+            time.sleep(0.03)
+        self.release(button)
+
+    def key(self, *keys, wid=None):
+        """Presses keys (xdotool names: Escape, Return, ctrl+a ...) on the focus."""
+        argv = ["xdotool", "key", "--delay", "30"]
+        if wid is not None:
+            argv += ["--window", str(wid)]
+        self.x(*argv, *keys)
+
+    def type(self, text):
+        self.x("xdotool", "type", "--delay", "20", text)
+
+    def tray_menu(self, item):
+        """Right-clicks the tray icon and chooses an item of its popup menu."""
+        x, y = self.tray_icon()
+        self.click(None, x, y, button=3)
+        try:
+            menu = wait_for(self._popup, "the tray's popup menu", timeout=2)
+        except Failure:
+            # An icon that has just been docked can miss its first click.
+            self.click(None, x, y, button=3)
+            menu = wait_for(self._popup, "the tray's popup menu")
+        info = self.info(menu)
+        row = info["h"] / len(TRAY_ITEMS)
+        index = TRAY_ITEMS.index(item)
+        cx, cy = info["w"] // 2, int(row * index + row / 2)
+        # A menu item needs the pointer to move over it before the click.
+        self.move(cx, cy - 3, menu)
+        time.sleep(0.08)
+        self.move(cx, cy, menu)
+        time.sleep(0.08)
+        self.x("xdotool", "click", "1")
+
+    def _popup(self):
+        """A shown override-redirect window of the program (a popup menu)."""
+        out = self.x("xwininfo", "-root", "-children", check=False)
+        for line in out.splitlines():
+            if '("razozodi"' in line:
+                wid = int(line.split()[0], 16)
+                if wid not in self.clients() and self.mapped(wid):
+                    return wid
+        return None
+
+    def screenshot(self, name="screen.png"):
+        path = os.path.join(self.root, name)
+        if shutil.which("import"):
+            self.x("import", "-window", "root", path, check=False)
+            return path
+        return None
+
+    def report(self):
+        lines = ["--- folder %s (display %s)" % (self.root, self.display)]
+        if self.prog is not None:
+            lines.append("program: %s" % (describe_exit(self.prog.returncode)
+                                          if self.prog.poll() is not None else "running"))
+        try:
+            for w in self.clients():
+                i = self.info(w)
+                lines.append("window %#x '%s' mapped=%s %sx%s+%s+%s state=%s" % (
+                    w, self.title(w), i.get("mapped"), i.get("w"), i.get("h"), i.get("x"),
+                    i.get("y"), ",".join(sorted(self.wm_state(w)))))
+            lines.append("focus %s" % self.focus())
+            shot = self.screenshot()
+            if shot:
+                lines.append("screenshot %s" % shot)
+        except Exception as e:  # the display may be gone
+            lines.append("(no window list: %s)" % e)
+        try:
+            with open(self.prog_log, errors="replace") as f:
+                lines.append("--- program output\n" + f.read()[-4000:])
+        except OSError:
+            pass
+        return "\n".join(lines)
+
+
+def describe_exit(rc):
+    if rc is None:
+        return "still running"
+    if rc < 0:
+        return "killed by %s" % signal.Signals(-rc).name
+    return "exit status %d" % rc
+
+
+def main(case):
+    """Runs one case on a desktop of its own; exit status 0 when it passed."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    args = ap.parse_args()
+    for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop"):
+        if not shutil.which(tool):
+            print("missing %s: run scripts/install-deps.sh" % tool)
+            sys.exit(1)
+    d = Desktop(args.program)
+    ok = False
+    try:
+        d.up()
+        case(d)
+        if d.prog is not None and d.prog.poll() is not None and d.prog.returncode < 0:
+            raise Failure("the program was " + describe_exit(d.prog.returncode))
+        ok = True
+    except Exception:
+        traceback.print_exc(file=sys.stdout)
+        print(d.report())
+    finally:
+        d.down()
+        if ok:
+            shutil.rmtree(d.root, ignore_errors=True)
+    sys.exit(0 if ok else 1)
