@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace pf::MsgBox {
+namespace pf::MsgBox
+{
 
-namespace {
+namespace
+{
 int showWidget(const Shown& box)
 {
     QMessageBox mb;
@@ -35,41 +37,57 @@ int showWidget(const Shown& box)
     struct B {
         const char* text;
         int result;
+        QMessageBox::ButtonRole role;
     };
+    const auto accept = QMessageBox::AcceptRole;
     QList<B> buttons;
     switch (box.buttons()) {
     case OKCancel:
-        buttons = {{"OK", OK}, {"Cancel", Cancel}};
+        buttons = {{"OK", OK, accept}, {"Cancel", Cancel, QMessageBox::RejectRole}};
         break;
     case AbortRetryIgnore:
-        buttons = {{"&Abort", Abort}, {"&Retry", Retry}, {"&Ignore", Ignore}};
+        // No way out but a button, as on the system this program comes from.
+        buttons = {
+            {"&Abort", Abort, accept}, {"&Retry", Retry, accept}, {"&Ignore", Ignore, accept}};
         break;
     case YesNoCancel:
-        buttons = {{"&Yes", Yes}, {"&No", No}, {"Cancel", Cancel}};
+        buttons = {{"&Yes", Yes, QMessageBox::YesRole},
+                   {"&No", No, QMessageBox::NoRole},
+                   {"Cancel", Cancel, QMessageBox::RejectRole}};
         break;
     case YesNo:
-        buttons = {{"&Yes", Yes}, {"&No", No}};
+        buttons = {{"&Yes", Yes, QMessageBox::YesRole}, {"&No", No, QMessageBox::NoRole}};
         break;
     case RetryCancel:
-        buttons = {{"&Retry", Retry}, {"Cancel", Cancel}};
+        buttons = {{"&Retry", Retry, accept}, {"Cancel", Cancel, QMessageBox::RejectRole}};
         break;
     default:
-        buttons = {{"OK", OK}};
+        buttons = {{"OK", OK, accept}};
     }
     const int def = (box.style & DefaultButton3) ? 2 : (box.style & DefaultButton2) ? 1 : 0;
     QList<QPushButton*> made;
     for (const auto& b : buttons)
-        made.append(mb.addButton(QString::fromLatin1(b.text), QMessageBox::AcceptRole));
+        made.append(mb.addButton(QString::fromLatin1(b.text), b.role));
     if (def < made.size())
         mb.setDefaultButton(made[def]);
+    // Escape and the close box answer Cancel, else No, else the only button.
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i].result == Cancel || (buttons[i].result == No && !mb.escapeButton()) ||
+            buttons.size() == 1)
+            mb.setEscapeButton(made[i]);
     mb.exec();
     const int i = int(made.indexOf(qobject_cast<QPushButton*>(mb.clickedButton())));
-    if (i < 0) // closed with Escape or the close box
-        return buttons.size() == 1 ? buttons[0].result : (box.buttons() == YesNo ? No : Cancel);
-    return buttons[i].result;
+    if (i >= 0)
+        return buttons[i].result;
+    if (QAbstractButton* esc = mb.escapeButton())
+        return buttons[made.indexOf(qobject_cast<QPushButton*>(esc))].result;
+    return buttons.front().result;
 }
 } // namespace
 
-void installWidgetHandler() { setHandler(showWidget); }
+void installWidgetHandler()
+{
+    setHandler(showWidget);
+}
 
 } // namespace pf::MsgBox
