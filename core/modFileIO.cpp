@@ -1,5 +1,6 @@
 #include "core/modFileIO.h"
 
+#include "core/modFileAccess.h"
 #include "core/modGlobals.h"
 #include "core/modStatus.h"
 #include "core/modStreams.h"
@@ -9,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 #include <cstring>
@@ -89,15 +89,7 @@ QList<Entry> scanDirectory(const QByteArray& image, qint64 length)
 // Writes `bytes` as the whole new content of `path`, or leaves the old file.
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return modFileAccess::replaceFile(path, bytes);
 }
 
 // A name beside the data file that no earlier damaged copy has taken.
@@ -330,22 +322,16 @@ bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArra
     length = 0;
 
     QByteArray bytes;
-    QFile file(datPath);
-    if (!file.exists()) {
-        if (file.open(QIODevice::WriteOnly))
+    const modFileAccess::ReadResult read = modFileAccess::readFile(datPath, bytes);
+    if (read == modFileAccess::ReadResult::Missing) {
+        QFile file(datPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.close();
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        // Unreadable now is not lost: keep it out of the way of the next save.
+    } else if (read != modFileAccess::ReadResult::Read) {
+        // Unreadable now is not lost, and a pipe or device in its place is no
+        // store: keep it out of the way of the next save.
         moveDamagedFile(datPath);
         return true;
-    } else {
-        bytes = file.readAll();
-        const bool failed = file.error() != QFileDevice::NoError;
-        file.close();
-        if (failed) {
-            moveDamagedFile(datPath);
-            return true;
-        }
     }
 
     if (!IsWholeImage(bytes))

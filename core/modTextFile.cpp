@@ -1,8 +1,8 @@
 #include "core/modTextFile.h"
 
+#include "core/modFileAccess.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace modTextFile
 {
@@ -47,19 +47,16 @@ QStringList splitLines(const QByteArray& bytes)
 
 bool readBytes(const QString& path, QByteArray& bytes, bool createIfMissing)
 {
-    bytes.clear();
-    QFileInfo info(path);
-    if (!info.exists()) {
+    switch (modFileAccess::readFile(path, bytes)) {
+    case modFileAccess::ReadResult::Read:
+        return true;
+    case modFileAccess::ReadResult::Missing:
         if (!createIfMissing)
             return true;
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly);
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+        return QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    default:
         return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    }
 }
 
 bool readLines(const QString& path, QStringList& lines, bool createIfMissing)
@@ -72,14 +69,7 @@ bool readLines(const QString& path, QStringList& lines, bool createIfMissing)
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return modFileAccess::replaceFile(path, bytes);
 }
 
 QString singleLine(const QString& line)

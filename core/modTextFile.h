@@ -18,8 +18,9 @@ QByteArray encode(const QString& text);
 // empty. TABs come back as blanks.
 QStringList splitLines(const QByteArray& bytes);
 
-// The bytes of the file, or false when it cannot be read. A missing file gives
-// no bytes; with `createIfMissing` it is also created, empty.
+// The bytes of the file, or false when it cannot be read (anything but a
+// regular file is not read). A missing file gives no bytes; with
+// `createIfMissing` it is also created, empty.
 bool readBytes(const QString& path, QByteArray& bytes, bool createIfMissing = false);
 bool readLines(const QString& path, QStringList& lines, bool createIfMissing = false);
 

@@ -1,11 +1,11 @@
 #include "mainwindow/frmLicense.h"
 
+#include "core/modFileAccess.h"
 #include "core/modGlobals.h"
 #include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -49,10 +49,9 @@ QString frmLicense::licensePath()
 
 QString frmLicense::readLicense(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLicenseBytes)
+    QByteArray bytes;
+    if (modFileAccess::readFile(path, bytes, kMaxLicenseBytes) != modFileAccess::ReadResult::Read)
         return QString();
-    const QByteArray bytes = file.read(kMaxLicenseBytes);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())

@@ -3,6 +3,7 @@
 #include "test_options_fixture.h"
 
 #include "core/modFileIOOptions.h"
+#include "support/full_disk.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -533,4 +534,25 @@ TEST_F(OptionsTest, AnUnwritableOptionsFileIsReported)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Options Not Saved");
     EXPECT_TRUE(boxes.shown()[0].prompt.contains(gSetPath));
+}
+
+TEST_F(OptionsTest, OnAFullDiskOkReportsOptionsNotSavedAndKeepsTheOldFile)
+{
+    RZ_FULL_DISK_FOLDER(disk);
+    gSetPath = disk + QStringLiteral("/razozodi.set");
+    {
+        QFile old(gSetPath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("Name = Old\r\n");
+    }
+    fulldisk::fill(disk);
+    frmOptions* d = load();
+    d->txtName->setText(QStringLiteral("Ada"));
+    d->cmdOK_Click();
+    d->OptionsResult(*gProgramOptions);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Options Not Saved");
+    QFile kept(gSetPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "Name = Old\r\n");
 }
