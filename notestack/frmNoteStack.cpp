@@ -1046,6 +1046,9 @@ void frmNoteStack::SaveThisStack()
         // alarm that moves one out, and its record must then stay deleted.
         const QVector<NotePropsPtr> notes = NoteProps.mid(0, tabNotes->count());
         for (int i = 0; i < notes.size(); ++i) {
+            // The progress window paints and its Cancel is seen only while
+            // messages get through.
+            pf::Clock::DoEvents();
             status = frmStatus::ifLoaded();
             if (status && status->Cancelled != vbFalse)
                 break;

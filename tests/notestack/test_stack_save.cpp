@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace
 {
@@ -104,6 +105,23 @@ TEST_F(NoteStackSave, CancelDuringTheRunFinishesTheJotlingBeingWritten)
     st->SaveThisStack();
     EXPECT_EQ(tagsOf(written), QList<qint32>{1});
     EXPECT_EQ(notes[0]->SaveTag, 0);
+    EXPECT_EQ(notes[1]->SaveTag, 1);
+    EXPECT_EQ(notes[2]->SaveTag, 1);
+    EXPECT_FALSE(frmStatus::ifLoaded());
+}
+
+TEST_F(NoteStackSave, CancelClickedMidStackIsSeenBeforeTheNextJotling)
+{
+    addThree({1, 1, 1});
+    frmStatus* s = openStatus(10);
+    s->show();
+    // A press on Cancel arrives as a window message while the first one is written.
+    onWrite = [s] {
+        if (s->Cancelled == vbFalse)
+            QMetaObject::invokeMethod(s->cmdCancel, &QPushButton::click, Qt::QueuedConnection);
+    };
+    st->SaveThisStack();
+    EXPECT_EQ(tagsOf(written), QList<qint32>{1});
     EXPECT_EQ(notes[1]->SaveTag, 1);
     EXPECT_EQ(notes[2]->SaveTag, 1);
     EXPECT_FALSE(frmStatus::ifLoaded());
