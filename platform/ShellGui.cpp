@@ -1,7 +1,7 @@
 #include "platform/Shell.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -15,24 +15,60 @@ std::function<Result(const QString&)>& hook()
     static std::function<Result(const QString&)> h;
     return h;
 }
+QString& openerOverride()
+{
+    static QString program;
+    return program;
+}
 } // namespace
 
-Result openDocument(const QString& path)
+void openDocument(const QString& path, std::function<void(Result)> done)
 {
-    if (hook())
-        return hook()(path);
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Qt hands the URL to xdg-open; without it nothing can open the page.
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-        return NoHandler;
-#endif
+    if (hook()) {
+        done(hook()(path));
+        return;
+    }
+    // Qt's own opener reports success as soon as xdg-open starts; run it
+    // ourselves to learn from its exit code whether the page was opened.
+    const QString program = openerOverride().isEmpty()
+                                ? QStandardPaths::findExecutable(QStringLiteral("xdg-open"))
+                                : openerOverride();
+    if (program.isEmpty()) {
+        done(NoHandler);
+        return;
+    }
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    return QDesktopServices::openUrl(url) ? Opened : Failed;
+    // No parent: the opener may run as long as the browser it started, and a
+    // QProcess destroyed at our exit would kill it.
+    auto* opener = new QProcess;
+    opener->setProgram(program);
+    opener->setArguments({QString::fromLatin1(url.toEncoded())});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, done](int code, QProcess::ExitStatus status) {
+                         done(status == QProcess::NormalExit && code == 0 ? Opened : Failed);
+                         opener->deleteLater();
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, done](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return; // a crash also ends in finished()
+                         done(NoHandler);
+                         opener->deleteLater();
+                     });
+    opener->start();
 }
 
 void setHook(std::function<Result(const QString&)> h)
 {
     hook() = std::move(h);
+}
+
+void setOpenerProgram(const QString& program)
+{
+    openerOverride() = program;
 }
 
 } // namespace pf::Shell
