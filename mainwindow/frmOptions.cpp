@@ -458,6 +458,11 @@ void frmOptions::Initialize(const clsprogramoptions& options)
                                        : fittedPath(cmdAddressBook, o.AddressBook));
     setFileCaption(cmdSendBook,
                    o.SendBook.isEmpty() ? kChooseFile : fittedPath(cmdSendBook, o.SendBook));
+    // Filling a box puts its caret at the end; a narrow box would then show only
+    // the end of a long value.
+    for (QLineEdit* box : {txtName, txtNameTitle, txtOrg, txtSizeHeight, txtSizeWidth,
+                           txtEmailAddress, txtSmtpServer, txtListeningPort})
+        ResetTextBox(box);
 }
 
 void frmOptions::OptionsResult(clsprogramoptions& options)

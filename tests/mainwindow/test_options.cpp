@@ -339,6 +339,24 @@ TEST_F(OptionsTest, SizesShowInInchesWithSevenDigits)
     }
 }
 
+TEST_F(OptionsTest, NarrowSizeBoxesShowTheStartOfALongValue)
+{
+    gProgramOptions->FrmHeight = 1000; // 0.6944444 inches
+    gProgramOptions->FrmWidth = 1100;  // 0.7638889
+    frmOptions* d = load();
+    runShown(d, [&](frmOptions* dlg) {
+        for (QLineEdit* box : {dlg->txtSizeHeight, dlg->txtSizeWidth}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width())
+                << "the value must be wider than its box";
+            EXPECT_EQ(box->cursorPosition(), 0);
+            // The first character is in view, not scrolled off to the left.
+            EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                      box->width() / 4);
+        }
+    });
+}
+
 TEST_F(OptionsTest, FontSizeAndStyleShownAsTheLabelsSay)
 {
     const struct {
