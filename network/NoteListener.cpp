@@ -236,7 +236,7 @@ void NoteListener::ProcessReceivedData()
     modSend::SanitizeRecord(message, header.recordPos, gNewNoteProps.get());
     qint32 pos = header.recordPos;
     QString hostText = modSend::ReceivedHostText(m_peerAddress, header.hostText);
-    QString name = header.senderName;
+    QString name = modSend::ReceivedLine(header.senderName);
     try {
         modStreams::ReadReceivedNote(message, pos, hostText, name, ExpectedLength);
     } catch (const std::exception&) {

@@ -18,6 +18,15 @@ QString& hostTextOverride()
     static QString s;
     return s;
 }
+struct PortRedirect {
+    quint16 from = 0;
+    quint16 to = 0;
+};
+PortRedirect& portRedirect()
+{
+    static PortRedirect r;
+    return r;
+}
 const QString kTimeoutTitle = QStringLiteral("An error has occured.  Message not sent");
 } // namespace
 
@@ -33,6 +42,11 @@ SendConversation::~SendConversation()
 {
     pf::KillTimer(this, SendTimerIdValue);
     pf::KillTimer(this, WaitTimerIdValue);
+}
+
+void SendConversation::redirectPortForTests(quint16 from, quint16 to)
+{
+    portRedirect() = {from, to};
 }
 
 void SendConversation::setHostTextOverride(const QString& text)
@@ -93,7 +107,9 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
                              QStringLiteral("\nPlease try again later."),
                          pf::MsgBox::OKOnly);
     } else {
-        tcpSendClient->connectToHost(host, quint16(port));
+        const PortRedirect& r = portRedirect();
+        const quint16 to = r.from != 0 && port == r.from ? r.to : quint16(port);
+        tcpSendClient->connectToHost(host, to);
     }
 
     if (Sending) {

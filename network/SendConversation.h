@@ -54,6 +54,9 @@ public:
     static QString LocalHostText();
     // Tests: the host text to send instead (empty: the real one).
     static void setHostTextOverride(const QString& text);
+    // Tests: connections to port `from` go to port `to` instead, so the default
+    // port can be tested while another program holds it (0, 0 ends it).
+    static void redirectPortForTests(quint16 from, quint16 to);
 
 private:
     void tcpSendClient_DataArrival();

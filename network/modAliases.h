@@ -7,6 +7,10 @@
 namespace modAliases
 {
 
+// Passes of alias expansion before a list counts as unresolvable: each pass
+// expands one level, so a chain of five aliases reaches its address.
+inline constexpr int MaxAliasPasses = 5;
+
 // One pass: entries that are addresses stay, every alias is replaced by the
 // rows whose alias matches it ignoring case (book order), an alias without rows
 // is dropped. False when a row brought in another alias, when the last entry
@@ -43,6 +47,17 @@ bool expandOnce(List& list, const Book& book, qsizetype maxSize, IsAddress isAdd
     }
     list = out;
     return ok && lastAppended;
+}
+
+// Runs up to MaxAliasPasses passes of `pass` over `list`, stopping at the first
+// that succeeds; the result is the last pass's report.
+template <class List, class Pass>
+bool resolve(List& list, Pass pass)
+{
+    bool ok = false;
+    for (int i = 0; i < MaxAliasPasses && !ok; ++i)
+        ok = pass(list);
+    return ok;
 }
 
 } // namespace modAliases

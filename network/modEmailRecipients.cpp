@@ -84,10 +84,7 @@ bool ResolveEmailAliases(EmailList& list, const AddressBook& book)
 bool ResolveEmailText(const QString& text, const AddressBook& book, EmailList& recipients)
 {
     recipients = SplitEmailList(text);
-    bool ok = false;
-    for (int pass = 0; pass < MaxAliasPasses && !ok; ++pass)
-        ok = ResolveEmailAliases(recipients, book);
-    return ok;
+    return modAliases::resolve(recipients, [&book](auto& list) { return ResolveEmailAliases(list, book); });
 }
 
 } // namespace modEmail

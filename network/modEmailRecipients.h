@@ -22,8 +22,6 @@ struct AddressBookRow {
 };
 using AddressBook = QList<AddressBookRow>;
 
-// Passes of alias expansion before a list counts as unresolvable.
-inline constexpr int MaxAliasPasses = 5;
 // A book whose aliases multiply each other out gives up instead of filling memory.
 inline constexpr qsizetype MaxResolvedRecipients = 1000;
 
@@ -46,7 +44,7 @@ EmailList SplitEmailList(const QString& list);
 // emptied).
 bool ResolveEmailAliases(EmailList& list, const AddressBook& book);
 
-// Splits `text` and runs up to MaxAliasPasses passes, stopping at the first that
+// Splits `text` and runs up to modAliases::MaxAliasPasses passes, stopping at the first that
 // succeeds. `recipients` gets the last pass's list; the result is its report.
 bool ResolveEmailText(const QString& text, const AddressBook& book, EmailList& recipients);
 

@@ -182,6 +182,17 @@ void SanitizeRecord(QByteArray& message, qint32 recordPos, const clsNoteProps* f
         saneFloat(readFloat(message, r + WidthAt), MinFormSize, MaxFormSize, fb.FrmWidth, 2160));
 }
 
+QString ReceivedLine(const QString& claimed)
+{
+    // a peer's text is only shown, on one line, no longer than a host text can be
+    QString line = claimed.left(MaxReceivedLine);
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    return line.trimmed();
+}
+
 QString ReceivedHostText(const QHostAddress& peer, const QString& claimed)
 {
     QHostAddress address = peer;
@@ -191,13 +202,7 @@ QString ReceivedHostText(const QHostAddress& peer, const QString& claimed)
         address = QHostAddress(v4);
     const QString real = address.isNull() ? QString() : address.toString();
 
-    // a claim is only shown, one line, no longer than a host text can be
-    QString claim = claimed.left(255);
-    for (QChar& c : claim) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    }
-    claim = claim.trimmed();
+    const QString claim = ReceivedLine(claimed);
     if (real.isEmpty())
         return claim;
     if (claim.isEmpty() || claim == real || claim.startsWith(real + QStringLiteral(" (")))

@@ -52,6 +52,11 @@ inline constexpr float MaxFontSize = 72;
 inline constexpr float MinFormSize = 720;   // twips: half an inch
 inline constexpr float MaxFormSize = 14400; // twips: ten inches
 
+// A header text from a peer (host or sender's name) made fit to show: control
+// characters become blanks, at most MaxReceivedLine characters, trimmed.
+inline constexpr qsizetype MaxReceivedLine = 255;
+QString ReceivedLine(const QString& claimed);
+
 // The host a received Jotling names: the connection's real peer address, with
 // the sender's own claim after it when that says something else.
 QString ReceivedHostText(const QHostAddress& peer, const QString& claimed);

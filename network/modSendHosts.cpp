@@ -87,10 +87,7 @@ bool ResolveHostAliases(HostList& list, const SendBook& book)
 bool ResolveHostText(const QString& text, const SendBook& book, HostList& hosts)
 {
     hosts = SplitHostList(text);
-    bool ok = false;
-    for (int pass = 0; pass < MaxAliasPasses && !ok; ++pass)
-        ok = ResolveHostAliases(hosts, book);
-    return ok;
+    return modAliases::resolve(hosts, [&book](auto& list) { return ResolveHostAliases(list, book); });
 }
 
 } // namespace modSend

@@ -24,7 +24,6 @@ struct SendBookRow {
 };
 using SendBook = QList<SendBookRow>;
 
-inline constexpr int MaxAliasPasses = 5;
 inline constexpr qsizetype MaxResolvedHosts = 1000;
 
 // A host address holds "."; a bare machine name is an alias.
@@ -41,7 +40,7 @@ HostList SplitHostList(const QString& list);
 // One pass of alias expansion, as modEmail::ResolveEmailAliases.
 bool ResolveHostAliases(HostList& list, const SendBook& book);
 
-// Splits and resolves in up to MaxAliasPasses passes.
+// Splits and resolves in up to modAliases::MaxAliasPasses passes.
 bool ResolveHostText(const QString& text, const SendBook& book, HostList& hosts);
 
 } // namespace modSend

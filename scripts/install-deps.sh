@@ -6,6 +6,8 @@ pkgs=(cmake ninja-build g++ pkg-config make
       libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
       python3 python3-pil qt6-qpa-plugins
       xvfb openbox trayer xdotool x11-utils)
+# extra packages a make target needs besides these (clang for make sanitize)
+pkgs+=("$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

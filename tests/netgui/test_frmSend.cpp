@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace
@@ -203,9 +204,13 @@ TEST_F(SendWindow, ThreeHostsTheSecondRefusing)
 
 TEST_F(SendWindow, AHostWithoutAPortGoesTo1420)
 {
-    PlayedListener listener(modSend::DefaultPort);
-    if (!listener.listening)
-        GTEST_SKIP() << "port 1420 is taken on this machine";
+    // 1420 may be taken by another run: connections meant for it go to our own
+    // listener, and only those, so a send to any other port fails.
+    PlayedListener listener;
+    ASSERT_TRUE(listener.listening);
+    SendConversation::redirectPortForTests(1420, listener.port());
+    const std::shared_ptr<void> undo(nullptr,
+                                     [](void*) { SendConversation::redirectPortForTests(0, 0); });
     frmSend* w = open();
     pf::MsgBox::Recorder boxes;
     w->comTo->setEditText(QStringLiteral("127.0.0.1"));

@@ -296,6 +296,24 @@ TEST(HostResolution, MachineNamesAreAliasesDottedHostsAreNot)
     EXPECT_TRUE(hosts.isEmpty());
 }
 
+TEST(HostResolution, ChainOfFiveResolvesChainOfSixDoesNot)
+{
+    // h1 -> h2 -> ... -> h6 -> a host: h2 is five levels deep, h1 six.
+    SendBook chain;
+    for (int i = 1; i < 6; ++i)
+        chain.append({QStringLiteral("h%1").arg(i), QStringLiteral("h%1").arg(i + 1), "", 0});
+    chain.append({"h6", "10.0.0.9", "End", 8000});
+    HostList hosts;
+    EXPECT_TRUE(modSend::ResolveHostText(QStringLiteral("h2"), chain, hosts));
+    ASSERT_EQ(hosts.size(), 1);
+    EXPECT_EQ(hosts[0].host, "10.0.0.9");
+    EXPECT_EQ(hosts[0].name, "End");
+    EXPECT_EQ(hosts[0].port, 8000);
+    EXPECT_FALSE(modSend::ResolveHostText(QStringLiteral("h1"), chain, hosts));
+    ASSERT_EQ(hosts.size(), 1);
+    EXPECT_EQ(hosts[0].host, "h6") << "the fifth pass stops one level short";
+}
+
 TEST(HostResolution, SelfMultiplyingBookGivesUp)
 {
     SendBook book;
