@@ -34,6 +34,8 @@ public:
     bool serverTimerOn() const { return ServerTimerOn; }
     int serverTimerId() const { return ServerTimerId; }
     bool isServing() const { return !m_connection.isNull(); }
+    // Bytes of the current connection taken in so far.
+    qint32 bytesReceived() const { return BytesReceived; }
 
 private slots:
     void tcpSendServer_ConnectionRequest();

@@ -51,8 +51,7 @@ bool expandOnce(List& list, const Book& book, qsizetype maxSize, IsAddress isAdd
 
 // Runs up to MaxAliasPasses passes of `pass` over `list`, stopping at the first
 // that succeeds; the result is the last pass's report.
-template <class List, class Pass>
-bool resolve(List& list, Pass pass)
+template <class List, class Pass> bool resolve(List& list, Pass pass)
 {
     bool ok = false;
     for (int i = 0; i < MaxAliasPasses && !ok; ++i)

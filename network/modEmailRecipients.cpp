@@ -84,7 +84,8 @@ bool ResolveEmailAliases(EmailList& list, const AddressBook& book)
 bool ResolveEmailText(const QString& text, const AddressBook& book, EmailList& recipients)
 {
     recipients = SplitEmailList(text);
-    return modAliases::resolve(recipients, [&book](auto& list) { return ResolveEmailAliases(list, book); });
+    return modAliases::resolve(recipients,
+                               [&book](auto& list) { return ResolveEmailAliases(list, book); });
 }
 
 } // namespace modEmail

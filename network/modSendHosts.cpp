@@ -87,7 +87,8 @@ bool ResolveHostAliases(HostList& list, const SendBook& book)
 bool ResolveHostText(const QString& text, const SendBook& book, HostList& hosts)
 {
     hosts = SplitHostList(text);
-    return modAliases::resolve(hosts, [&book](auto& list) { return ResolveHostAliases(list, book); });
+    return modAliases::resolve(hosts,
+                               [&book](auto& list) { return ResolveHostAliases(list, book); });
 }
 
 } // namespace modSend

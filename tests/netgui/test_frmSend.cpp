@@ -22,8 +22,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {

@@ -55,10 +55,10 @@ public:
         sock.flush();
     }
     // True once exactly `want` has come; false when more, a close or the time ends it.
+    // Anything that comes after it shows in the next reply or before the close.
     bool receives(const QByteArray& want)
     {
         waitFor([&] { return got.size() >= want.size() || closed || failed; });
-        settle(20);
         return got == want;
     }
     bool dropped()
@@ -122,6 +122,15 @@ protected:
         ASSERT_TRUE(peer.receives("250" + echoOf(msg)));
         peer.send(msg.mid(4));
         ASSERT_TRUE(peer.receives("250" + echoOf(msg) + "300"));
+        // the listener hangs up after the third reply: nothing comes behind it
+        ASSERT_TRUE(peer.dropped());
+        ASSERT_EQ(peer.got, "250" + echoOf(msg) + "300");
+    }
+
+    // The listener has taken in `count` bytes of the connection it serves.
+    bool hasRead(qint32 count)
+    {
+        return waitFor([&] { return listener.bytesReceived() == count; });
     }
 
     bool backToListening()
@@ -143,23 +152,22 @@ TEST_F(Listener, ByteByByteLengthOneEchoThenTheJotling)
     ASSERT_TRUE(peer.receives("250"));
     EXPECT_TRUE(listener.serverTimerOn());
     EXPECT_EQ(pf::Timers::intervalOf(&listener, listener.serverTimerId()), 30000);
+    // one arrival per byte; an early echo would stand before the real one
     for (int i = 0; i < 3; ++i) {
         peer.send(msg.mid(i, 1));
-        settle(30);
-        EXPECT_EQ(peer.got, QByteArray("250")) << "no echo before the 4th byte";
+        ASSERT_TRUE(hasRead(i + 1));
     }
     peer.send(msg.mid(3, 1));
-    ASSERT_TRUE(peer.receives("250" + echoOf(msg)));
+    ASSERT_TRUE(peer.receives("250" + echoOf(msg))) << "one echo, after the 4th byte";
     // the rest in three pieces: only the last completes it
     const QByteArray rest = msg.mid(4);
     peer.send(rest.left(10));
-    settle(20);
+    ASSERT_TRUE(hasRead(14));
     peer.send(rest.mid(10, 20));
-    settle(20);
-    EXPECT_EQ(peer.got, "250" + echoOf(msg));
+    ASSERT_TRUE(hasRead(34));
     EXPECT_TRUE(fakes::created().isEmpty());
     peer.send(rest.mid(30));
-    ASSERT_TRUE(peer.receives("250" + echoOf(msg) + "300"));
+    ASSERT_TRUE(peer.receives("250" + echoOf(msg) + "300")) << "no 300 before the last piece";
 
     ASSERT_EQ(fakes::created().size(), 1);
     const auto& made = fakes::created().first();
@@ -208,6 +216,10 @@ TEST_F(Listener, CreationDateNamesSenderAndRealHost)
         {"", "127.0.0.1", "1.1.2026 (127.0.0.1)"},
         {"   ", "", "1.1.2026 (127.0.0.1)"},
         {"Carol", "", "1.1.2026 (Carol, 127.0.0.1)"},
+        // a name is one line, like the host text
+        {"Ann\r\nEvil\t", "", "1.1.2026 (Ann  Evil, 127.0.0.1)"},
+        {QString(300, QLatin1Char('n')), "",
+         "1.1.2026 (" + QString(255, QLatin1Char('n')) + ", 127.0.0.1)"},
     };
     for (const auto& c : cases) {
         fakes::reset();
@@ -298,7 +310,7 @@ TEST_F(Listener, MoreBytesThanAnnouncedGet300AndAnImmediateDrop)
     peer.send(msg.left(4));
     ASSERT_TRUE(peer.receives("250" + echoOf(msg)));
     peer.send(msg.mid(4, 20));
-    settle(20);
+    ASSERT_TRUE(hasRead(24));
     peer.send(msg.mid(24) + "overrun");
     EXPECT_TRUE(peer.dropped());
     EXPECT_EQ(peer.got, "250" + echoOf(msg) + "300");
@@ -314,10 +326,11 @@ TEST_F(Listener, WholeMessageAtOnceIsNeverExaminedAndTimesOut)
     ASSERT_TRUE(peer.receives("250"));
     peer.send(msg);
     ASSERT_TRUE(peer.receives("250" + echoOf(msg)));
-    settle(30);
+    ASSERT_TRUE(hasRead(qint32(msg.size())));
     EXPECT_TRUE(listener.isServing());
     ASSERT_TRUE(pf::Timers::fire(&listener, listener.serverTimerId()));
     EXPECT_TRUE(peer.dropped());
+    EXPECT_EQ(peer.got, "250" + echoOf(msg)) << "no 300 before the drop";
     EXPECT_TRUE(backToListening());
     EXPECT_TRUE(fakes::created().isEmpty());
 }
@@ -328,7 +341,7 @@ TEST_F(Listener, TimeOutDropsASilentSenderAndLetsTheNextIn)
     ASSERT_TRUE(silent.connectTo(port));
     ASSERT_TRUE(silent.receives("250"));
     silent.send(QByteArray("\x40\x00", 2)); // half a length
-    settle(20);
+    ASSERT_TRUE(hasRead(2));
 
     Peer next;
     EXPECT_FALSE(next.connectTo(port) && next.receives("250"))
@@ -357,14 +370,11 @@ TEST_F(Listener, SecondSenderIsRefusedWithoutDisturbingTheFirst)
     first.send(msg.left(4));
     ASSERT_TRUE(first.receives("250" + echoOf(msg)));
 
+    // nobody listens while one is served: the second is refused outright
     Peer second;
-    second.connectTo(port);
-    settle(50);
+    EXPECT_FALSE(second.connectTo(port));
+    EXPECT_TRUE(waitFor([&] { return second.failed || second.closed; }));
     EXPECT_TRUE(second.got.isEmpty());
-    EXPECT_TRUE(second.failed || second.closed ||
-                second.sock.state() != QAbstractSocket::ConnectedState);
-    second.send(nettest::message("", "Second"));
-    settle(30);
 
     first.send(msg.mid(4));
     ASSERT_TRUE(first.receives("250" + echoOf(msg) + "300"));
@@ -388,7 +398,7 @@ TEST_F(Listener, EarlyCloseListensAgainAtOnce)
         peer.send(msg.left(4));
         ASSERT_TRUE(peer.receives("250" + echoOf(msg)));
         peer.send(msg.mid(4, 30));
-        settle(20);
+        ASSERT_TRUE(hasRead(34));
         peer.sock.close();
     }
     EXPECT_TRUE(backToListening());
@@ -549,9 +559,8 @@ TEST_F(Listener, ErrorBoxOpenWhileTheTimeOutLetsTheNextSenderIn)
     pf::MsgBox::setHandler(previous);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->got, QByteArray("250"));
-    settle(30);
     EXPECT_TRUE(listener.isServing()) << "the next sender is not dropped for the first one's error";
-    EXPECT_FALSE(next->closed);
+    // its next reply shows it is still served
     const QByteArray msg = nettest::message("", "Next");
     next->send(msg.left(4));
     ASSERT_TRUE(next->receives("250" + echoOf(msg)));
@@ -613,15 +622,14 @@ SendOutcome sendAsClient(quint16 port, const QByteArray& msg)
     peer.got.clear();
     peer.send(msg.left(4));
     waitFor([&] { return !peer.got.isEmpty() || peer.closed; });
-    settle(20);
     const QByteArray echo = peer.got;
     out.replies += echo;
     peer.got.clear();
-    if (modSend::EchoMatches(echo, modSend::MessageLength(msg))) {
-        peer.send(msg.mid(4));
-        out.restSent = true;
-    }
-    waitFor([&] { return peer.got.startsWith("300") || peer.closed; }, 300);
+    if (!modSend::EchoMatches(echo, modSend::MessageLength(msg)))
+        return out; // the client hangs up here
+    peer.send(msg.mid(4));
+    out.restSent = true;
+    waitFor([&] { return peer.got.startsWith("300") || peer.closed; });
     out.got300 = peer.got.startsWith("300");
     return out;
 }
@@ -641,8 +649,10 @@ TEST(SendConversation, ClientSendsTheRestOnlyAfterTheRightEcho)
     QTcpServer wrong;
     ASSERT_TRUE(wrong.listen(QHostAddress::LocalHost, 0));
     QByteArray atServer;
+    bool hungUp = false;
     QObject::connect(&wrong, &QTcpServer::newConnection, [&] {
         QTcpSocket* s = wrong.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::disconnected, [&] { hungUp = true; });
         s->write("250");
         QObject::connect(s, &QTcpSocket::readyRead, [&, s] {
             const bool first = atServer.size() < 4;
@@ -652,7 +662,8 @@ TEST(SendConversation, ClientSendsTheRestOnlyAfterTheRightEcho)
         });
     });
     const SendOutcome bad = sendAsClient(wrong.serverPort(), msg);
-    settle(30);
+    // all the client sent is in once it has hung up
+    ASSERT_TRUE(waitFor([&] { return hungUp; }));
     EXPECT_EQ(bad.replies, QByteArray("12"));
     EXPECT_FALSE(bad.restSent);
     EXPECT_FALSE(bad.got300);
