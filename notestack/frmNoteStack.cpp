@@ -5,6 +5,7 @@
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
 #include "mainwindow/frmStatus.h"
+#include "notedialogs/modTextFit.h"
 #include "notestack/StackTabStrip.h"
 #include "notewindow/modAlarm.h"
 #include "notewindow/modCreateNote.h"
@@ -1105,23 +1106,14 @@ QString frmNoteStack::ShortenString(const QString& text, float maxWidth, const Q
     f.setFamily(fontName);
     f.setPointSizeF(fontSize);
     lblTest->setFont(f);
-    auto measure = [this](const QString& caption) {
-        lblTest->setText(caption);
-        lblTest->resize(0, lblTest->height());
-        lblTest->adjustSize();
-        return float(pf::Twips::fromPx(lblTest->sizeHint().width()));
-    };
-    if (measure(text) <= maxWidth)
-        return text;
-    for (qsizetype n = text.size() - 1; n >= 0; --n) {
-        // Never cut a character in half.
-        if (n > 0 && text.at(n - 1).isHighSurrogate())
-            continue;
-        const QString candidate = text.left(n) + QStringLiteral("...");
-        if (measure(candidate) <= maxWidth)
-            return candidate;
-    }
-    return QString();
+    const QString fitted =
+        modTextFit::Fit(text, maxWidth, modTextFit::Keep::Start, [this](const QString& caption) {
+            lblTest->setText(caption);
+            lblTest->resize(0, lblTest->height());
+            return pf::Twips::fromPx(lblTest->sizeHint().width());
+        });
+    lblTest->setText(fitted);
+    return fitted;
 }
 
 // ---------------------------------------------------------------------------

@@ -921,39 +921,26 @@ double frmNote::measureTw(const QString& text) const
 QString frmNote::ShortenString(const QString& text, float maxWidth, const QString& fontName,
                                float fontSize)
 {
-    QFont f = lblTest->font();
-    f.setFamily(fontName);
-    f.setPointSizeF(saneFontSize(fontSize));
-    lblTest->setFont(f);
-    lblTest->setText(text);
-    if (!(float(measureTw(text)) > maxWidth))
-        return text;
-    for (qsizetype n = text.size() - 1; n >= 0; --n) {
-        const QString candidate = text.left(n) + QLatin1String("...");
-        lblTest->setText(candidate);
-        if (!(float(measureTw(candidate)) > maxWidth))
-            return candidate;
-    }
-    return QString();
+    return fitTitle(text, maxWidth, fontName, fontSize, modTextFit::Keep::Start);
 }
 
 QString frmNote::ShortenPath(const QString& text, float maxWidth, const QString& fontName,
                              float fontSize)
 {
+    return fitTitle(text, maxWidth, fontName, fontSize, modTextFit::Keep::End);
+}
+
+QString frmNote::fitTitle(const QString& text, float maxWidth, const QString& fontName,
+                          float fontSize, modTextFit::Keep keep)
+{
     QFont f = lblTest->font();
     f.setFamily(fontName);
     f.setPointSizeF(saneFontSize(fontSize));
     lblTest->setFont(f);
-    lblTest->setText(text);
-    if (!(float(measureTw(text)) > maxWidth))
-        return text;
-    for (qsizetype n = text.size() - 1; n >= 0; --n) {
-        const QString candidate = QLatin1String("...") + text.right(n);
-        lblTest->setText(candidate);
-        if (!(float(measureTw(candidate)) > maxWidth))
-            return candidate;
-    }
-    return QString();
+    const QString fitted =
+        modTextFit::Fit(text, maxWidth, keep, [this](const QString& s) { return measureTw(s); });
+    lblTest->setText(fitted);
+    return fitted;
 }
 
 // ---------------------------------------------------------------- toolbar pictures

@@ -4,6 +4,7 @@
 // turns them into pixels.
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
+#include "notedialogs/modTextFit.h"
 #include "platform/Form.h"
 
 #include <QHash>
@@ -316,6 +317,8 @@ private:
     void setDataText(const QString& data);
     QString editorTextAsData() const;
     double measureTw(const QString& text) const;
+    QString fitTitle(const QString& text, float maxWidth, const QString& fontName, float fontSize,
+                     modTextFit::Keep keep);
     void makeMenus();
     bool AskPassword(const QString& prompt);
     bool isReadOnly() const;

@@ -85,6 +85,21 @@ TEST_F(NoteStackTest, UntitledJotlingShowsItsNumber)
     EXPECT_EQ(st->lblTitle->text(), "12");
 }
 
+TEST_F(NoteStackTest, HugeTitleIsFittedToTheTitleAndTheTab)
+{
+    // Titles are unbounded in the data file and from a peer; fitting them once
+    // took minutes (each character dropped cost a measurement of the rest).
+    const QString huge(2'000'000, QLatin1Char('m'));
+    auto p = makeNote(3, huge);
+    add(p);
+    EXPECT_EQ(p->TitleBarTitle.size(), huge.size()) << "only what is shown is fitted";
+    const QString tab = st->tabNotes->caption(1);
+    ASSERT_TRUE(tab.endsWith("..."));
+    EXPECT_TRUE(huge.startsWith(tab.chopped(3)));
+    EXPECT_LT(tab.size(), 200);
+    EXPECT_EQ(st->tabNotes->toolTip(1).size(), huge.size());
+}
+
 TEST_F(NoteStackTest, TitlesAreShownAsPlainText)
 {
     add(makeNote(1, "<i>&</i>"));

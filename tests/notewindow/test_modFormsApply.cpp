@@ -4,6 +4,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -54,6 +55,19 @@ TEST_F(ApplyNote, ColoursFontsAndLines)
         // The title keeps its own font.
         EXPECT_EQ(w->lblTitle->font().family(), QStringLiteral("Times New Roman"));
     }
+}
+
+TEST_F(ApplyNote, HugeTitleIsFittedToTheTitleBar)
+{
+    // A 20,000-character title once froze the program for minutes.
+    auto p = jotling();
+    p->TitleBarTitle = QString(2'000'000, QLatin1Char('m'));
+    frmNote* w = window(p, false);
+    const QString shown = w->lblTitle->text();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(p->TitleBarTitle.startsWith(shown.chopped(3)));
+    EXPECT_LE(QFontMetricsF(w->lblTitle->font()).horizontalAdvance(shown),
+              w->lblTitle->width() + 1);
 }
 
 TEST_F(ApplyNote, AbsurdFontSizeDoesNotReachTheFont)
