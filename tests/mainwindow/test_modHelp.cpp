@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -55,8 +56,9 @@ protected:
         // Without a box to wait for, the opener's argument file says it has run.
         while (t.elapsed() < 10000 && (expectBox ? boxes.count() == 0 : argsSeen().isEmpty()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The opener ends and its process object goes before the next test.
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QTemporaryDir dir;
 };

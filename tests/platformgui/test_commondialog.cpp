@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -205,29 +204,30 @@ TEST(FileFilters, EachEntryNamesItsPatternsOnce)
               QStringList({"Sounds (wave) (*.wav)"}));
 }
 
-// The names the real file dialog lists under the filter it opened on.
-QStringList listedByTheDialog(const QString& dir, const QString& filter, int filterIndex)
+// The names the real file dialog lists under the filter it opened on, once
+// they are `expected` or the folder has had time to load.
+QStringList listedByTheDialog(const QString& dir, const QString& filter, int filterIndex,
+                              const QStringList& expected)
 {
     QStringList listed;
     whenModal<QFileDialog>([&](QFileDialog* dlg) {
-        auto* model = dlg->findChild<QFileSystemModel*>();
         auto* view = dlg->findChild<QListView*>(QStringLiteral("listView"));
-        if (!model || !view) {
+        if (!view) {
             ADD_FAILURE() << "the dialog has no list";
             dlg->reject();
             return;
         }
-        // The model reads the folder in the background.
+        // The folder is read in the background.
         QElapsedTimer t;
         t.start();
-        const QModelIndex root = model->index(dir);
-        while (t.elapsed() < 5000 && model->rowCount(root) == 0)
+        do {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        QAbstractItemModel* shown = view->model();
-        const QModelIndex viewRoot = view->rootIndex();
-        for (int i = 0; i < shown->rowCount(viewRoot); ++i)
-            listed << shown->index(i, 0, viewRoot).data().toString();
+            listed.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int i = 0; i < view->model()->rowCount(root); ++i)
+                listed << view->model()->index(i, 0, root).data().toString();
+            listed.sort();
+        } while (listed != expected && t.elapsed() < 3000);
         dlg->reject();
     });
     pf::CommonDialog::OpenFile request;
@@ -236,7 +236,6 @@ QStringList listedByTheDialog(const QString& dir, const QString& filter, int fil
     request.dialogTitle = QStringLiteral("Open Address Book");
     request.fileName = QDir(dir).filePath(QStringLiteral("notes.txt"));
     pf::CommonDialog::ShowOpen(request);
-    listed.sort();
     return listed;
 }
 
@@ -249,9 +248,10 @@ TEST(RealFileDialog, AllFilesListsFilesWithoutAnExtension)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const QString text = QStringLiteral("Text files (*.txt)|*.txt|All Files (*.*)|*.*");
-    EXPECT_EQ(listedByTheDialog(dir.path(), text, 2),
-              QStringList({"addresses", "beep.wav", "notes.txt"}));
-    EXPECT_EQ(listedByTheDialog(dir.path(), text, 1), QStringList({"notes.txt"}));
+    const QStringList all = {"addresses", "beep.wav", "notes.txt"};
+    EXPECT_EQ(listedByTheDialog(dir.path(), text, 2, all), all);
+    const QStringList texts = {"notes.txt"};
+    EXPECT_EQ(listedByTheDialog(dir.path(), text, 1, texts), texts);
 }
 
 } // namespace
