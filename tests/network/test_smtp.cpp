@@ -586,6 +586,18 @@ TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
             EXPECT_LE(line.size(), 76 + 1) << line.constData(); // and its CR
         EXPECT_EQ(headerOf(h + "\r\n", "Subject"), s);
     }
+    // A long recipient list goes on over folded lines.
+    QList<SmtpRecipient> many;
+    QStringList names;
+    for (int i = 0; i < 80; ++i) {
+        many.append({QStringLiteral("person%1@example.org").arg(i), {}});
+        names << many.last().address;
+    }
+    const QByteArray list = SmtpConversation::BuildHeader(
+        many, QStringLiteral("Me"), QStringLiteral("me@z.org"), QStringLiteral("S"), {}, when);
+    for (const QByteArray& line : list.split('\n'))
+        EXPECT_LE(line.size(), 998 + 1);
+    EXPECT_EQ(headerOf(list + "\r\n", "To"), names.join(QStringLiteral(", ")));
     // A short ASCII subject stays as it is.
     const QByteArray plain = SmtpConversation::BuildHeader(
         {{QStringLiteral("a@x.org"), {}}}, QStringLiteral("Me"), QStringLiteral("me@z.org"),
