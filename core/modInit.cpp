@@ -28,6 +28,8 @@ namespace
 {
 
 bool g_fatal = false;
+const QString kSecondCopy =
+    QStringLiteral("You cannot have more than one instance of Razozodi running.");
 QString g_programFolder;
 
 void fatal(const QString& text)
@@ -95,9 +97,12 @@ void Main()
     gNoteCount = 0;
     gDataFileBusy = vbFalse;
 
-    // 2: before anything is loaded or touched.
-    if (!pf::SingleInstance::acquire()) {
-        fatal(QStringLiteral("You cannot have more than one instance of Razozodi running."));
+    // 2: before anything is loaded or touched. The data folder has a lock of
+    // its own: copies with other runtime folders would overwrite each other's notes.
+    const QString dataDir = QDir::currentPath() + QStringLiteral("/Data");
+    if (!pf::SingleInstance::acquire() || !pf::SingleInstance::acquireFolder(dataDir)) {
+        pf::SingleInstance::release();
+        fatal(kSecondCopy);
         return;
     }
 
@@ -133,11 +138,17 @@ void Main()
     });
 
     // 8, 9: a folder that cannot be made leaves the paths set; saves fail quietly.
-    const QString dataDir = QDir::currentPath() + QStringLiteral("/Data");
     attempt([&] {
         if (!QFileInfo(dataDir).isDir())
             QDir().mkpath(dataDir);
     });
+    // A copy started at the same moment may have made the folder first.
+    if (!pf::SingleInstance::acquireFolder(dataDir)) {
+        attempt([] { frmSplash::unloadInstance(); });
+        pf::SingleInstance::release();
+        fatal(kSecondCopy);
+        return;
+    }
     gMiscSetPath = dataDir + QStringLiteral("/misc.set");
     gSetPath = dataDir + QStringLiteral("/razozodi.set");
     gDatPath = dataDir + QStringLiteral("/razozodi.dat");

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -195,6 +196,49 @@ TEST_F(MainTest, ASecondCopyEndsWithTheFatalMessageBeforeTouchingAnything)
     EXPECT_FALSE(QFileInfo::exists(data()));
     EXPECT_TRUE(pf::Forms::loaded().isEmpty()) << "no window was loaded";
     EXPECT_TRUE(frmSplash::statusHistory().isEmpty());
+}
+
+TEST_F(MainTest, ACopyHoldingTheDataFolderKeepsASecondOneOutWhateverItsRuntimeFolder)
+{
+    storeTwoJotlings();
+    const QByteArray stored = readAll(gDatPath);
+    QLockFile otherCopy(data() + QStringLiteral("/razozodi.lock"));
+    ASSERT_TRUE(otherCopy.tryLock(0));
+    pf::MsgBox::Recorder boxes;
+
+    modInit::Main();
+
+    EXPECT_TRUE(modInit::EndedFatally());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              QStringLiteral("You cannot have more than one instance of Razozodi running."));
+    EXPECT_EQ(readAll(gDatPath), stored);
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/razozodi.bak")));
+    EXPECT_TRUE(pf::Forms::loaded().isEmpty());
+    EXPECT_FALSE(pf::SingleInstance::isHeld()) << "the user's lock is given back";
+}
+
+TEST_F(MainTest, TheDataFolderLockIsHeldWhileRunningAndTakenOverFromADeadOwner)
+{
+    storeTwoJotlings();
+    {
+        // A lock whose owner no longer runs.
+        QFile left(data() + QStringLiteral("/razozodi.lock"));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(
+            QStringLiteral("2147483600\nrazozodi\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
+    }
+    pf::MsgBox::Recorder boxes;
+
+    modInit::Main();
+
+    EXPECT_FALSE(modInit::EndedFatally());
+    EXPECT_EQ(boxes.count(), 0);
+    QLockFile other(data() + QStringLiteral("/razozodi.lock"));
+    other.setStaleLockTime(0);
+    EXPECT_FALSE(other.tryLock(0)) << "this run holds the folder";
+    pf::SingleInstance::release();
+    EXPECT_TRUE(other.tryLock(0));
 }
 
 TEST_F(MainTest, WithoutImagesEndsWithTheReinstallMessageAndFreesTheLock)

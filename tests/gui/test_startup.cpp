@@ -337,6 +337,44 @@ TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
     first.stop();
 }
 
+TEST_F(StartupRun, ASecondCopyOnTheSameDataFolderIsRefusedWhateverItsRuntimeFolder)
+{
+    writeStoredData(work.path(), {storedJotling(4, false, QStringLiteral("Mine"))});
+    const QString dat = data() + QStringLiteral("/razozodi.dat");
+    ProgramRun first(work.path(), runtime.path());
+    ASSERT_TRUE(first.started());
+    // Up once the end-of-start-up save has renumbered the Jotling.
+    ASSERT_TRUE(waitFor([&] { return directoryNumbers(readAll(dat)) == QList<qint32>{1}; }))
+        << first.errors().toStdString();
+    const QByteArray before = readAll(dat);
+
+    QTemporaryDir otherRuntime;
+    ProgramRun second(work.path(), otherRuntime.path());
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.errors().contains(
+        QStringLiteral("MsgBox [Fatal Program Error] You cannot have more than one instance of "
+                       "Razozodi running.")))
+        << second.errors().toStdString();
+    EXPECT_EQ(readAll(dat), before);
+    first.stop();
+
+    // A folder whose owner was killed is taken over by the next start.
+    ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/razozodi.bak")));
+    ProgramRun dead(work.path(), runtime.path());
+    ASSERT_TRUE(dead.started());
+    ASSERT_TRUE(waitFor([&] { return upAndReading(work.path()); }));
+    dead.crash();
+    ASSERT_TRUE(QFileInfo::exists(data() + QStringLiteral("/razozodi.lock")));
+    ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/razozodi.bak")));
+    ProgramRun next(work.path(), otherRuntime.path());
+    ASSERT_TRUE(next.started());
+    EXPECT_TRUE(waitFor([&] { return upAndReading(work.path()); })) << next.errors().toStdString();
+    EXPECT_FALSE(next.errors().contains(QStringLiteral("more than one instance")));
+    next.crash();
+}
+
 TEST_F(StartupRun, ACopyThatDiedDoesNotKeepTheNextOneFromStarting)
 {
     {
