@@ -789,14 +789,18 @@ void frmOptions::cmdFont_Click()
 {
     pf::CommonDialog::Font request;
     request.fontName = mOptions->FontName;
-    request.fontSize = modNumerics::RoundSingle(mOptions->FontSize);
+    const float presetSize = modNumerics::RoundSingle(mOptions->FontSize);
+    request.fontSize = presetSize;
     request.fontBold = mOptions->FontBoldOn == vbTrue;
     request.fontItalic = mOptions->FontItalicOn == vbTrue;
     request.flags = 1;
     pf::CommonDialog::ShowFont(request);
-    showFont(request.fontName, request.fontSize, request.fontBold, request.fontItalic);
+    // OK with the size left alone keeps the stored size, fraction and all.
+    const float size =
+        request.accepted && request.fontSize == presetSize ? mOptions->FontSize : request.fontSize;
+    showFont(request.fontName, size, request.fontBold, request.fontItalic);
     mOptions->FontName = request.fontName;
-    mOptions->FontSize = request.fontSize;
+    mOptions->FontSize = size;
     mOptions->FontBoldOn = request.fontBold ? vbTrue : vbFalse;
     mOptions->FontItalicOn = request.fontItalic ? vbTrue : vbFalse;
 }

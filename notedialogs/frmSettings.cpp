@@ -425,18 +425,22 @@ void frmSettings::cmdFont_Click()
     const QPointer<frmSettings> self(this);
     pf::CommonDialog::Font request;
     request.fontName = mSettings.FontName;
-    request.fontSize = modNumerics::RoundSingle(mSettings.FontSize);
+    const float presetSize = modNumerics::RoundSingle(mSettings.FontSize);
+    request.fontSize = presetSize;
     request.fontBold = mSettings.FontBoldOn == vbTrue;
     request.fontItalic = mSettings.FontItalicOn == vbTrue;
     request.flags = 1;
     pf::CommonDialog::ShowFont(request);
     if (!self || isUnloading())
         return;
+    // OK with the size left alone keeps the stored size, fraction and all.
+    const float size =
+        request.accepted && request.fontSize == presetSize ? mSettings.FontSize : request.fontSize;
     showFontName(request.fontName);
-    lblFontSize->setText(QString::number(double(modNumerics::RoundSingle(request.fontSize))));
+    lblFontSize->setText(QString::number(double(modNumerics::RoundSingle(size))));
     showFontStyle(request.fontBold, request.fontItalic);
     mSettings.FontName = request.fontName;
-    mSettings.FontSize = request.fontSize;
+    mSettings.FontSize = size;
     mSettings.FontBoldOn = toVB(request.fontBold);
     mSettings.FontItalicOn = toVB(request.fontItalic);
 }

@@ -24,6 +24,7 @@ struct Font {
     bool fontBold = false;
     bool fontItalic = false;
     int flags = 0;
+    bool accepted = false; // result: closed by OK
 };
 
 // Colour chooser flags: bit 4 keeps the custom-colour part closed.

@@ -172,7 +172,8 @@ void ShowFont(Font& r)
     QFontDialog dlg(preset);
     dlg.setOption(QFontDialog::DontUseNativeDialog);
     hideEffects(dlg);
-    if (dlg.exec() != QDialog::Accepted)
+    r.accepted = dlg.exec() == QDialog::Accepted;
+    if (!r.accepted)
         return;
     // What the person left as it was keeps its stored value, so an untouched OK
     // changes nothing; only what was changed comes from the dialog.

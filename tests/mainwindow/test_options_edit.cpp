@@ -196,6 +196,25 @@ TEST_F(OptionsTest, ColourChooserTakesTheChosenOrThePresetColour)
     EXPECT_EQ(gProgramOptions->ForeColor, 0x00112233);
 }
 
+TEST_F(OptionsTest, FontChooserUntouchedOkKeepsTheStoredSizeWithItsFraction)
+{
+    gProgramOptions->FontName = QStringLiteral("MS Sans Serif");
+    gProgramOptions->FontSize = 8.25f;
+    frmOptions* d = load();
+    pf::CommonDialog::setFontHook([](pf::CommonDialog::Font& f) { f.accepted = true; });
+    d->cmdFont_Click();
+    EXPECT_FLOAT_EQ(d->workingCopy().FontSize, 8.25f);
+    EXPECT_EQ(d->workingCopy().FontName, "MS Sans Serif");
+    EXPECT_EQ(d->lblFontSize->text(), "8");
+    // A size chosen on OK is taken.
+    pf::CommonDialog::setFontHook([](pf::CommonDialog::Font& f) {
+        f.fontSize = 9;
+        f.accepted = true;
+    });
+    d->cmdFont_Click();
+    EXPECT_FLOAT_EQ(d->workingCopy().FontSize, 9.0f);
+}
+
 TEST_F(OptionsTest, FontChooserIsPresetAndItsCancelRoundsTheSize)
 {
     gProgramOptions->FontName = QStringLiteral("Liberation Sans");

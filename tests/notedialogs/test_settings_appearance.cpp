@@ -54,6 +54,30 @@ TEST_F(AppearancePage, FontChooserIsPresetWithTheSizeRoundedHalfDown)
     }
 }
 
+TEST_F(AppearancePage, UntouchedOkKeepsTheStoredSizeWithItsFraction)
+{
+    const struct {
+        float chosen;
+        float stored;
+    } cases[] = {{8, 8.25f}, {9, 9}, {10, 10}};
+    for (const auto& c : cases) {
+        clsNoteProps p;
+        p.FontName = "MS Sans Serif";
+        p.FontSize = 8.25f;
+        frmSettings* f = open(p);
+        answerFont([&](pf::CommonDialog::Font& r) {
+            r.fontSize = c.chosen;
+            r.accepted = true;
+        });
+        f->cmdFont_Click();
+        EXPECT_FLOAT_EQ(f->mSettings.FontSize, c.stored) << c.chosen;
+        EXPECT_EQ(f->mSettings.FontName, "MS Sans Serif");
+        EXPECT_EQ(f->lblFontSize->text(), QString::number(double(c.chosen)));
+        frmSettings::unloadInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(AppearancePage, ChosenFontIsTakenUnroundedAndShownFitted)
 {
     clsNoteProps p;

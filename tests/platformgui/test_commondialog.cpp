@@ -135,6 +135,7 @@ TEST_F(RealFontDialog, PresetIsTheDrawnFontAndAnUntouchedOkKeepsTheStoredOne)
         EXPECT_EQ(styled.italic(), c.italic) << shown.style.toStdString();
         EXPECT_EQ(styled.bold(), c.bold) << shown.style.toStdString();
 
+        EXPECT_TRUE(request.accepted);
         EXPECT_EQ(request.fontName, c.name);
         EXPECT_EQ(request.fontSize, c.size);
         EXPECT_EQ(request.fontBold, c.bold);
@@ -150,6 +151,7 @@ TEST_F(RealFontDialog, CancelKeepsEverything)
     showFont(request, false, [](QFontDialog* dlg) {
         dlg->setCurrentFont(QFont(QStringLiteral("Liberation Mono"), 20));
     });
+    EXPECT_FALSE(request.accepted);
     EXPECT_EQ(request.fontName, "MS Sans Serif");
     EXPECT_EQ(request.fontSize, 8);
     EXPECT_FALSE(request.fontBold);
