@@ -1,7 +1,10 @@
 #include "notedialogs/frmSettings.h"
 #include "test_settings_fixture.h"
 
+#include <QApplication>
+#include <QFontDialog>
 #include <QFontMetricsF>
+#include <QTimer>
 
 namespace
 {
@@ -76,6 +79,38 @@ TEST_F(AppearancePage, UntouchedOkKeepsTheStoredSizeWithItsFraction)
         frmSettings::unloadInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(AppearancePage, RealFontDialogOkOnANewJotlingChangesNothing)
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    clsNoteProps p;
+    p.FontName = "MS Sans Serif";
+    p.FontSize = 8.25f;
+    frmSettings* f = open(p);
+    pf::CommonDialog::setFontHook(nullptr);
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shown = true;
+            dlg->accept();
+        }
+    });
+    poll.start(10);
+    QTimer::singleShot(10000, [&] { // never hang the run
+        if (auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    f->cmdFont_Click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(f->mSettings.FontName, "MS Sans Serif");
+    EXPECT_FLOAT_EQ(f->mSettings.FontSize, 8.25f);
+    EXPECT_EQ(f->mSettings.FontBoldOn, vbFalse);
+    EXPECT_EQ(f->mSettings.FontItalicOn, vbFalse);
+    EXPECT_EQ(f->lblFontStyle->text(), "Regular");
+    EXPECT_EQ(f->lblFontSize->text(), "8");
 }
 
 TEST_F(AppearancePage, ChosenFontIsTakenUnroundedAndShownFitted)
