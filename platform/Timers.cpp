@@ -53,6 +53,9 @@ int SetTimer(QObject* owner, int id, int intervalMs, TimerProc proc)
     const Key key{owner, id};
     KillTimer(owner, id);
     auto* timer = new QTimer();
+    // Qt's default coarse timers may fire early (up to half a second from 20 s
+    // on): an alarm would look before its second and wait one more.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(qMax(intervalMs, 0));
     QObject::connect(timer, &QTimer::timeout, [key] { run(key); });
     if (owner) {

@@ -1,7 +1,7 @@
 #pragma once
 // System timers with ids and callbacks. A timer belongs to an owner object (a
 // window) under the id its owner chose, or to no owner under an id handed out
-// here. It fires every interval until it is killed.
+// here. It fires every interval until it is killed, never before its interval.
 #include <QObject>
 #include <functional>
 

@@ -3,8 +3,12 @@
 #include "platform/MsgBox.h"
 #include "platform/Timers.h"
 
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace pf;
 
@@ -48,6 +52,35 @@ TEST(Timers, OwnerlessTimersGetDistinctIdsAndDieWithOwner)
         EXPECT_TRUE(Timers::isActive(&owner, 1));
     }
     EXPECT_EQ(Timers::activeCount(), 0);
+}
+
+TEST(Timers, NeverFireBeforeTheirInterval)
+{
+    // A timer that would be rounded to a whole second fires up to a twentieth
+    // of its interval early, and an alarm looking then finds itself not yet due.
+    using Clock = std::chrono::steady_clock;
+    const auto fraction = [] {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+        return ms.count() % 1000;
+    };
+    // Start so that the expiry falls just after a whole second.
+    while (fraction() < 30 || fraction() > 40)
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    QObject owner;
+    QEventLoop loop;
+    Clock::time_point firedAt;
+    const Clock::time_point armed = Clock::now();
+    SetTimer(&owner, 1, 1000, [&](int) {
+        firedAt = Clock::now();
+        KillTimer(&owner, 1);
+        loop.quit();
+    });
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_NE(firedAt, Clock::time_point());
+    using Ms = std::chrono::duration<double, std::milli>;
+    EXPECT_GE(Ms(firedAt - armed).count(), 1000.0);
 }
 
 TEST(Timers, CallbackMayKillItsOwnTimer)
