@@ -1,0 +1,77 @@
+// The alarm sound through the real player.
+#include "platform/Sound.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// One second of 16-bit mono at 8000 Hz.
+QByteArray oneSecondWave()
+{
+    QByteArray fmt;
+    fmt += QByteArray::fromHex("0100"     // PCM
+                               "0100"     // mono
+                               "401f0000" // 8000 Hz
+                               "803e0000" // bytes per second
+                               "0200"     // block align
+                               "1000");   // 16 bits
+    QByteArray samples;
+    for (int i = 0; i < 8000; ++i)
+        samples += QByteArray::fromHex(i % 2 ? "0040" : "00c0");
+    const QByteArray chunks =
+        "fmt " + le32(quint32(fmt.size())) + fmt + "data" + le32(quint32(samples.size())) + samples;
+    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Sound, APlayedWaveIsHandedOverWithSilenceBehindItsWholeSound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ring.wav"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(oneSecondWave());
+    f.close();
+
+    ASSERT_TRUE(pf::Sound::playOnce(path));
+    const QByteArray played = readAll(pf::Sound::playedFile());
+    ASSERT_GT(played.size(), 44);
+    const quint32 dataBytes = qFromLittleEndian<quint32>(played.constData() + 40);
+    EXPECT_EQ(played.mid(36, 4), "data");
+    // The whole second, then silence for the player's early stop to cut.
+    EXPECT_EQ(dataBytes, 16000u + 4000u);
+    EXPECT_EQ(played.mid(44, 16000), oneSecondWave().mid(44));
+    EXPECT_EQ(played.mid(44 + 16000), QByteArray(4000, '\0'));
+    EXPECT_EQ(readAll(path), oneSecondWave()); // the user's file is left alone
+}
+
+TEST(Sound, AFileThatIsNoWaveIsHandedOverAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ring.mp3"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ID3 not a wave");
+    f.close();
+    ASSERT_TRUE(pf::Sound::playOnce(path));
+    EXPECT_EQ(pf::Sound::playedFile(), path);
+    EXPECT_FALSE(pf::Sound::playOnce(dir.filePath(QStringLiteral("missing.wav"))));
+}
