@@ -4,6 +4,7 @@
 
 #include "core/modGlobals.h"
 #include "notestack/StackTabStrip.h"
+#include "notewindow/modForms.h"
 #include "platform/Clipboard.h"
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
@@ -405,7 +406,7 @@ void frmNoteStack::mnuPrint0_Click()
     printer.FontItalic = false;
     printer.Print(p->DateCreated);
     if (!printer.EndDoc())
-        pf::MsgBox::show(QStringLiteral("The Jotling could not be printed."),
+        pf::MsgBox::show(modForms::PrintFailedText(printer.failureReason()),
                          pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
                          QStringLiteral("Print failed"));
 }

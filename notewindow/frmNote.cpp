@@ -1984,7 +1984,7 @@ void frmNote::mnuPrint0_Click()
     printer.FontSize = p.FontSize - 2;
     printer.Print(p.DateCreated);
     if (!printer.EndDoc())
-        pf::MsgBox::show(QStringLiteral("The Jotling could not be printed."),
+        pf::MsgBox::show(modForms::PrintFailedText(printer.failureReason()),
                          pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
                          QStringLiteral("Print failed"));
 }

@@ -174,6 +174,12 @@ void FormatAddressList(QString& list)
     list = out;
 }
 
+QString PrintFailedText(const QString& reason)
+{
+    const QString text = QStringLiteral("The Jotling could not be printed.");
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
+}
+
 QString DoubleAmpersand(const QString& s)
 {
     QString out = s;

@@ -38,6 +38,8 @@ void RemoveSysMenuItems(QWidget* frm, VBBool p0, VBBool p1, VBBool p2, VBBool p3
 // One entry a line becomes one line of entries joined by ", ".
 void FormatAddressList(QString& list);
 QString DoubleAmpersand(const QString& s);
+// The message of a print that failed, with the reason when one is known.
+QString PrintFailedText(const QString& reason);
 VBBool IsPictureFile(const QString& path);
 VBBool IsSoundFile(const QString& path);
 // The system-menu items a window still offers.

@@ -2,6 +2,8 @@
 // The default printer as a page that texts are printed on line by line: a
 // current position in twips from the printable area's corner, the font of the
 // next line, and EndDoc, which sends the document.
+#include "platform/PrintSpooler.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -36,9 +38,12 @@ public:
     void Print(const QString& text);
     // Height of one line of the current font, in twips.
     double TextHeight() const;
-    // Sends the document and starts a new one; false when there is no printer or
-    // printing failed (the document is dropped either way).
+    // Sends the document and starts a new one; false unless the default queue
+    // took the job (the document is dropped either way).
     bool EndDoc();
+    // Why the last EndDoc failed, for the person; empty when it printed or when
+    // no reason is known.
+    QString failureReason() const;
     const QList<Line>& pending() const { return m_lines; }
 
     // Tests: documents go to the hook instead of a printer; its result is EndDoc's.
@@ -65,6 +70,7 @@ private:
     Printer() = default;
     void reset();
     QList<Line> m_lines;
+    PrintSpooler::Status m_failure;
 };
 
 } // namespace pf

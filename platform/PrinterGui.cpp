@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -38,11 +41,24 @@ double twipsPerScreenPixel()
     return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
-bool printDocument(const QList<Printer::Line>& lines)
+QPageLayout pageLayoutOf(const QString& queue)
 {
-    if (QPrinterInfo::defaultPrinter().isNull())
-        return false;
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+    if (!info.isNull()) {
+        const QPrinter printer(info, QPrinter::HighResolution);
+        return printer.pageLayout();
+    }
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// The document as a PDF file on the queue's page, twips measured from the
+// printable area's corner.
+bool renderPdf(const QList<Printer::Line>& lines, const QPageLayout& layout, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(layout);
     printer.setDocName(QStringLiteral("Razozodi"));
     QPainter painter;
     if (!painter.begin(&printer))
@@ -59,12 +75,28 @@ bool printDocument(const QList<Printer::Line>& lines)
         const double heightTw = fm.height() / pxPerTwip;
         if (l.y - shift + heightTw > pageTw && l.y - shift > 720) {
             if (!printer.newPage())
-                break;
+                return false;
             shift = l.y - 720;
         }
         painter.drawText(QPointF(l.x * pxPerTwip, (l.y - shift) * pxPerTwip + fm.ascent()), l.text);
     }
-    return painter.end();
+    return painter.end() && QFileInfo(path).size() > 0;
+}
+
+PrintSpooler::Status printDocument(const QList<Printer::Line>& lines)
+{
+    using PrintSpooler::Failure;
+    // Asked first, so that a queue refusing jobs is told before anything is drawn.
+    const PrintSpooler::Status queue = PrintSpooler::defaultQueue();
+    if (!queue.ok())
+        return queue;
+    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/razozodi-print-XXXXXX.pdf"));
+    if (!pdf.open())
+        return {Failure::NotRendered, queue.queue, pdf.errorString()};
+    pdf.close();
+    if (!renderPdf(lines, pageLayoutOf(queue.queue), pdf.fileName()))
+        return {Failure::NotRendered, queue.queue, {}};
+    return PrintSpooler::submit(queue.queue, pdf.fileName(), QStringLiteral("Razozodi"));
 }
 
 } // namespace
@@ -99,9 +131,16 @@ bool Printer::EndDoc()
 {
     const QList<Line> lines = m_lines;
     reset();
+    m_failure = {};
     if (Hook h = currentHook())
         return h(lines);
-    return printDocument(lines);
+    m_failure = printDocument(lines);
+    return m_failure.ok();
+}
+
+QString Printer::failureReason() const
+{
+    return PrintSpooler::describe(m_failure);
 }
 
 void Printer::setHook(Hook h)

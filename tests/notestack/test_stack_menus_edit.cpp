@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Printer.h"
 #include "platform/Twips.h"
+#include "support/PrintCapture.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -454,6 +455,19 @@ TEST_F(StackPrint, AFailedPrintIsReported)
     EXPECT_EQ(printer.documents().size(), 1);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].prompt, "The Jotling could not be printed.");
+    EXPECT_EQ(boxes.shown()[0].title, "Print failed");
+}
+
+TEST_F(StackPrint, AJobTheQueueRefusesIsReportedWithTheReason)
+{
+    add(makeNote(1, "t"));
+    PrintCapture queue;
+    queue.queue = {pf::PrintSpooler::Failure::NotAcceptingJobs, "Office", "paper jam"};
+    st->mnuPrint0_Click();
+    EXPECT_TRUE(queue.jobs.isEmpty());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt, "The Jotling could not be printed.\n\n"
+                                       "The printer \"Office\" is not accepting jobs.\npaper jam");
     EXPECT_EQ(boxes.shown()[0].title, "Print failed");
 }
 

@@ -1,4 +1,5 @@
 #include "NoteFixture.h"
+#include "support/PrintCapture.h"
 
 #include "platform/Clipboard.h"
 #include "platform/Printer.h"
@@ -156,6 +157,54 @@ TEST_F(NotePrint, AFailedPrintIsReported)
     EXPECT_EQ(failing.documents().size(), 1);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Print failed"));
+}
+
+TEST_F(NotePrint, AJobTheQueueRefusesIsReportedWithTheReason)
+{
+    frmNote* w = window(jotling());
+    PrintCapture queue;
+    queue.job = {pf::PrintSpooler::Failure::NotAcceptingJobs, {}, QStringLiteral("paper jam")};
+    pf::MsgBox::Recorder boxes;
+    w->mnuPrint0_Click();
+    EXPECT_EQ(queue.jobs.size(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("The Jotling could not be printed.\n\n"
+                                                      "The printer \"Fake\" is not accepting "
+                                                      "jobs.\npaper jam"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Print failed"));
+
+    queue.job = {};
+    w->mnuPrint0_Click();
+    EXPECT_EQ(queue.jobs.size(), 2);
+    EXPECT_EQ(boxes.count(), 1); // a job taken says nothing
+}
+
+TEST_F(NotePrint, ALongParagraphBreaksOnThePageWhereItsLinesBreak)
+{
+    auto p = jotling();
+    p->FontName = QStringLiteral("Liberation Sans");
+    p->FontSize = 10;
+    QString para;
+    for (int i = 0; i < 60; ++i)
+        para += QStringLiteral("word%1 ").arg(i);
+    p->Data = QStringLiteral("Short line\r\n") + para;
+    frmNote* w = window(p);
+    const QStringList expected = textLines(printOne(w));
+    ASSERT_GE(expected.size(), 3);
+
+    PrintCapture queue;
+    w->mnuPrint0_Click();
+    ASSERT_EQ(queue.jobs.size(), 1);
+    const QList<PdfLine> lines = pdfLines(queue.jobs[0].pdf);
+    // The title, the text's lines, the date.
+    ASSERT_EQ(lines.size(), expected.size() + 2);
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i + 1].text, expected[i].trimmed());
+        EXPECT_NEAR(lines[i + 1].x, 36, 1.0);
+    }
+    EXPECT_NEAR(lines[0].y, 36, 1.0);
+    EXPECT_EQ(lines.last().text, p->DateCreated);
 }
 
 TEST_F(NotePrint, CopyAndPasteWholeTextThroughTheClipboard)
