@@ -2,17 +2,24 @@
 
 #include "core/modFileAccess.h"
 #include "core/modGlobals.h"
+#include "core/modPassword.h"
 #include "core/modStatus.h"
 #include "core/modStreams.h"
 #include "core/modTimers.h"
 #include "notewindow/modCreateNote.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -29,6 +36,32 @@ constexpr qint64 kEntry = 12;
 int g_busyWaitLimitMs = 5000;
 float g_loadPauseSeconds = 0.1f;
 QString g_lastDamagedCopy;
+// Set aside by this start's read, to be named to the user once loading ends.
+QString g_damagedThisStart;
+bool g_damagedMoved = false;
+
+// Saves made while a batch is open, or while the store is being loaded, change
+// only the image; the file is then replaced once.
+int g_batchDepth = 0;
+bool g_imageAhead = false; // the image holds changes the file lacks
+// Jotlings put into the image since the file was last written: marked changed
+// again when the write fails, so the next save-all tries them again.
+QList<NotePropsPtr> g_unwritten;
+bool g_failureShown = false;
+bool g_lastWriteFailed = false;
+int g_writes = 0;
+
+// After a start that replaced an older file's clear passwords: the file as
+// found, the verifiers by directory entry, and where its copies went. Once the
+// converted data file is written, the copies get the verifiers too.
+struct Conversion {
+    QByteArray found;
+    qint64 scanned = 0;
+    QMap<qint32, QString> verifiers;
+    QString damagedCopy;
+};
+Conversion g_conversion;
+QByteArray g_foundBytes;
 
 qint32 longAt(const QByteArray& data, qint64 offset)
 {
@@ -48,9 +81,11 @@ struct Entry {
 };
 
 // The entries whose 12 bytes lie inside the first `length` bytes, in order. A
-// record counts as valid when it lies inside the image after the directory and
+// record counts as valid when it lies inside the image after its own entry and
 // apart from every earlier valid record, so that reading all valid records
-// never reads (or copies) more than the image holds.
+// never reads (or copies) more than the image holds. The directory ends where
+// the first valid record begins: a count larger than the directory (up to
+// 0x7FFFFFFF) must not turn records into entries and hide the notes.
 QList<Entry> scanDirectory(const QByteArray& image, qint64 length)
 {
     QList<Entry> entries;
@@ -60,18 +95,20 @@ QList<Entry> scanDirectory(const QByteArray& image, qint64 length)
     const qint64 count = longAt(image, 4);
     const qint64 fit = (length - kHeader) / kEntry;
     const qint64 n = qBound<qint64>(0, count, fit);
-    const qint64 directoryEnd = kHeader + kEntry * n;
-    entries.reserve(qsizetype(n));
+    entries.reserve(qsizetype(qMin<qint64>(n, 4096)));
     std::map<qint64, qint64> taken; // start -> end of the valid records so far
+    qint64 firstRecord = length;
     for (qint64 i = 0; i < n; ++i) {
         const qint64 at = kHeader + kEntry * i;
+        if (at + kEntry > firstRecord)
+            break;
         Entry e;
         e.number = longAt(image, at);
         e.position = longAt(image, at + 4);
         e.length = longAt(image, at + 8);
         const qint64 start = qint64(e.position) - 1;
         const qint64 end = start + e.length;
-        e.valid = start >= directoryEnd && e.length >= 0 && end <= length;
+        e.valid = start >= at + kEntry && e.length >= 0 && end <= length;
         if (e.valid && end > start) {
             auto next = taken.lower_bound(start);
             if (next != taken.end() && next->first < end)
@@ -81,22 +118,32 @@ QList<Entry> scanDirectory(const QByteArray& image, qint64 length)
             if (e.valid)
                 taken.emplace(start, end);
         }
+        if (e.valid)
+            firstRecord = qMin(firstRecord, start);
         entries.append(e);
     }
     return entries;
 }
 
 // Writes `bytes` as the whole new content of `path`, or leaves the old file.
-bool replaceFile(const QString& path, const QByteArray& bytes)
+// Every file the program replaces goes through here.
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* why = nullptr)
 {
-    return modFileAccess::replaceFile(path, bytes);
+    return modFileAccess::replaceFile(path, bytes, why);
 }
 
-// A name beside the data file that no earlier damaged copy has taken.
-QString freeDamagedName(const QString& datPath)
+// The file's bytes as they are now; empty when it is missing or no plain file.
+QByteArray readPlainFile(const QString& path)
 {
-    const QString base = datPath + QStringLiteral(".damaged-") +
-                         pf::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QByteArray bytes;
+    modFileAccess::readFile(path, bytes);
+    return bytes;
+}
+
+// A name `path` + `mark` + the time that no earlier copy has taken.
+QString freeName(const QString& path, const QString& mark)
+{
+    const QString base = path + mark + pf::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int i = 1; i < 1000; ++i) {
         const QString name = i == 1 ? base : base + QLatin1Char('-') + QString::number(i);
         if (!QFile::exists(name))
@@ -105,17 +152,40 @@ QString freeDamagedName(const QString& datPath)
     return {};
 }
 
+QString freeDamagedName(const QString& datPath)
+{
+    return freeName(datPath, QStringLiteral(".damaged-"));
+}
+
+// An earlier damaged copy that holds exactly these bytes, if any.
+QString sameDamagedCopy(const QString& datPath, const QByteArray& bytes)
+{
+    const QFileInfo dat(datPath);
+    const QFileInfoList copies = dat.dir().entryInfoList(
+        {dat.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& c : copies) {
+        if (c.size() == bytes.size() && readPlainFile(c.filePath()) == bytes)
+            return c.filePath();
+    }
+    return {};
+}
+
 // Copies a data file that cannot be read whole, before the end-of-start-up
-// save can overwrite the only copy of its notes.
+// save can overwrite the only copy of its notes. A start that meets the same
+// damaged file again names the copy it already made.
 void keepDamagedCopy(const QString& datPath, const QByteArray& bytes)
 {
+    if (const QString same = sameDamagedCopy(datPath, bytes); !same.isEmpty()) {
+        g_lastDamagedCopy = g_damagedThisStart = same;
+        return;
+    }
     QFile file(freeDamagedName(datPath));
     if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return;
     const bool ok = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     if (ok)
-        g_lastDamagedCopy = file.fileName();
+        g_lastDamagedCopy = g_damagedThisStart = file.fileName();
     else
         file.remove();
 }
@@ -124,14 +194,111 @@ void keepDamagedCopy(const QString& datPath, const QByteArray& bytes)
 void moveDamagedFile(const QString& datPath)
 {
     const QString name = freeDamagedName(datPath);
-    if (!name.isEmpty() && QFile::rename(datPath, name))
-        g_lastDamagedCopy = name;
+    if (!name.isEmpty() && QFile::rename(datPath, name)) {
+        g_lastDamagedCopy = g_damagedThisStart = name;
+        g_damagedMoved = true;
+    }
 }
 
-// The image of the entries that did not load, each under number 0, their
-// records back to back in directory order.
+// True when the file's directory names at least one record that can be read.
+bool holdsRecords(const QByteArray& file)
+{
+    for (const Entry& e : scanDirectory(file, file.size()))
+        if (e.valid)
+            return true;
+    return false;
+}
+
+// The backup is the only other copy of the notes: one start that found no
+// record must not leave the user without both.
+void keepBackupWithRecords(const QString& bakPath, const QByteArray& replacement)
+{
+    if (holdsRecords(replacement) || !holdsRecords(readPlainFile(bakPath)))
+        return;
+    const QString name = freeName(bakPath, QStringLiteral(".kept-"));
+    if (!name.isEmpty())
+        QFile::rename(bakPath, name);
+}
+
+// The byte range of the Pwd text (count and characters) of the record at
+// `start` (0-based) of `length` bytes, and its text; false when it cannot be read.
+bool findPwd(const QByteArray& image, qint64 start, qint64 length, qint32& at, qint32& size,
+             QString& pwd)
+{
+    constexpr qint32 kTexts = 70; // the fixed fields before the first text
+    if (start < 0 || length < kTexts || start + length > image.size())
+        return false;
+    const qint32 end = qint32(start + length);
+    qint32 pos = qint32(start) + kTexts;
+    try {
+        QString skipped;
+        for (int i = 0; i < 3; ++i) // title, creation date, picture file
+            modStreams::GetString(skipped, pos, image, end);
+        at = pos;
+        modStreams::GetString(pwd, pos, image, end);
+        size = pos - at;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// `file` with the clear password of each record replaced by the verifier that
+// `verifierOf` gives for its entry (index, number), positions and lengths
+// moved to match. Entries are those found in the first `scanned` bytes.
+QByteArray withVerifiers(const QByteArray& file, qint64 scanned,
+                         const std::function<QString(qint32, qint32)>& verifierOf)
+{
+    struct Cut {
+        qint64 at;
+        qint64 size;
+        QByteArray field;
+    };
+    const QList<Entry> entries = scanDirectory(file, scanned);
+    QList<Cut> cuts;
+    for (qint32 i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!e.valid)
+            continue;
+        const QString verifier = verifierOf(i, e.number);
+        qint32 at = 0, size = 0;
+        QString pwd;
+        if (verifier.isEmpty() || !findPwd(file, e.position - 1, e.length, at, size, pwd) ||
+            !modPassword::IsClearPassword(pwd))
+            continue;
+        QByteArray field;
+        qint32 p = 0;
+        modStreams::PutString(verifier, p, field);
+        field.truncate(p);
+        cuts.append({at, size, field});
+    }
+    if (cuts.isEmpty())
+        return file;
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at > b.at; });
+    QByteArray out = file;
+    for (const Cut& c : cuts) {
+        const qint32 delta = qint32(c.field.size() - c.size);
+        out.replace(qsizetype(c.at), qsizetype(c.size), c.field);
+        for (qint32 k = 0; k < entries.size(); ++k) {
+            const qint64 entry = kHeader + kEntry * k;
+            const qint64 start = qint64(longAt(out, entry + 4)) - 1;
+            const qint64 length = longAt(out, entry + 8);
+            if (start > c.at)
+                setLongAt(out, entry + 4, qint32(start + 1 + delta));
+            else if (start >= 0 && c.at < start + length)
+                setLongAt(out, entry + 8, qint32(length + delta));
+        }
+        if (longAt(out, 0) > c.at)
+            setLongAt(out, 0, longAt(out, 0) + delta);
+    }
+    return out;
+}
+
+// The image of the entries that did not load, each under number 0 (or its
+// placeholder), their records back to back in directory order.
+qint32 placeholder(qint32 index);
 QByteArray keptImage(const QByteArray& image, qint32 length, const QList<qint32>& loaded,
-                     qint32& count)
+                     qint32& count, bool placeholders = false)
 {
     const QList<Entry> entries = scanDirectory(image, length);
     const QSet<qint32> done(loaded.begin(), loaded.end());
@@ -153,7 +320,7 @@ QByteArray keptImage(const QByteArray& image, qint32 length, const QList<qint32>
     qint64 at = kHeader + kEntry * kept.size();
     for (qint32 k = 0; k < kept.size(); ++k) {
         const Entry& e = entries[kept[k]];
-        setLongAt(out, kHeader + kEntry * k, 0);
+        setLongAt(out, kHeader + kEntry * k, placeholders ? placeholder(kept[k]) : 0);
         setLongAt(out, kHeader + kEntry * k + 4, qint32(at + 1));
         setLongAt(out, kHeader + kEntry * k + 8, e.length);
         std::memcpy(out.data() + at, image.constData() + e.position - 1, size_t(e.length));
@@ -182,9 +349,23 @@ struct ReadingGuard {
     ~ReadingGuard() { gReadingData = vbFalse; }
 };
 
+// The header describes the image after every change, so that the directory
+// can be read back between writes.
+void syncHeader()
+{
+    if (gDataImage.size() >= kHeader && gDataLength >= kHeader) {
+        setLongAt(gDataImage, 0, gDataLength);
+        setLongAt(gDataImage, 4, gDataNoteCount);
+    }
+}
+
 // Removes the entry listed last under `tag`, and its record.
 void removeRecord(qint32 tag)
 {
+    syncHeader();
+    struct Sync {
+        ~Sync() { syncHeader(); }
+    } sync;
     const QList<Entry> entries = scanDirectory(gDataImage, gDataLength);
     qint32 found = -1;
     for (qint32 i = 0; i < entries.size() && i < gDataNoteCount; ++i) {
@@ -235,24 +416,78 @@ bool addRecord(qint32 tag, const QByteArray& record)
     gDataImage.append(record);
     ++gDataNoteCount;
     gDataLength = qint32(oldLength + kEntry + length);
+    syncHeader();
     return true;
 }
 
-} // namespace
-
-bool SaveNoteRecord(const clsNoteProps& props, bool keep)
+bool deferred()
 {
-    if (props.Tag < 1)
-        return false;
-    // The stored records are still being turned into Jotlings: writing now
-    // would replace the file before they are in the image. The end-of-start-up
-    // save writes every Jotling still marked changed.
-    if (gReadingData != vbFalse)
-        return !keep;
+    return g_batchDepth > 0 || gReadingData != vbFalse;
+}
 
+void showFailure(const QString& why)
+{
+    pf::MsgBox::show(QStringLiteral("The Razozodi could not be saved to ") + gDatPath +
+                         QStringLiteral(":\n") + why +
+                         QStringLiteral("\n\nThey are still in memory; the next save tries "
+                                        "again."),
+                     pf::MsgBox::Exclamation, QStringLiteral("Razozodi Not Saved"));
+}
+
+// After the first write that holds the verifiers made at start-up, the copies
+// of the file as found lose its clear passwords too.
+void convertCopies()
+{
+    if (g_conversion.verifiers.isEmpty())
+        return;
+    const Conversion c = std::exchange(g_conversion, Conversion{});
+    const QByteArray converted =
+        withVerifiers(c.found, c.scanned, [&](qint32 i, qint32) { return c.verifiers.value(i); });
+    replaceFile(gBakPath, converted);
+    if (!c.damagedCopy.isEmpty() && QFileInfo(c.damagedCopy).isFile())
+        replaceFile(c.damagedCopy, converted);
+}
+
+// Replaces the data file with the image. A failure is told once, and again
+// only after a write has succeeded in between.
+bool writeImage()
+{
     waitWhileBusy();
-    BusyGuard busy;
+    QString why;
+    bool ok = false;
+    {
+        BusyGuard busy;
+        QByteArray content;
+        if (gDataNoteCount > 0) {
+            setLongAt(gDataImage, 0, gDataLength);
+            setLongAt(gDataImage, 4, gDataNoteCount);
+            content = gDataImage.left(gDataLength);
+        }
+        ok = replaceFile(gDatPath, content, &why);
+        ++g_writes;
+    }
+    if (ok) {
+        g_imageAhead = false;
+        g_unwritten.clear();
+        g_failureShown = false;
+        g_lastWriteFailed = false;
+        convertCopies();
+        return true;
+    }
+    for (const NotePropsPtr& p : std::exchange(g_unwritten, {}))
+        p->SaveTag = 1;
+    g_lastWriteFailed = true;
+    if (!g_failureShown) {
+        g_failureShown = true;
+        showFailure(why);
+    }
+    return false;
+}
 
+// Puts the Jotling's record in the image in place of its old one (keep), or
+// takes the old one out. False when the record cannot be stored at all.
+bool putInImage(const clsNoteProps& props, bool keep)
+{
     QByteArray record;
     qint32 length = 0;
     try {
@@ -261,38 +496,148 @@ bool SaveNoteRecord(const clsNoteProps& props, bool keep)
         return false; // a record past 2 GB: the file keeps its old one
     }
     record.truncate(length);
+    if (keep && qint64(gDataLength) + kEntry + record.size() > std::numeric_limits<qint32>::max())
+        return false;
 
     if (gDataLength < kHeader || gDataImage.size() < gDataLength) {
         gDataImage.clear();
         gDataLength = 0;
         gDataNoteCount = 0;
     }
-    bool changed = true;
     if (gDataLength > 0) {
         removeRecord(props.Tag);
         gDataImage.truncate(gDataLength);
-        if (keep)
-            changed = addRecord(props.Tag, record);
     } else if (keep) {
         gDataImage = QByteArray(qsizetype(kHeader), '\0');
         gDataLength = qint32(kHeader);
         gDataNoteCount = 0;
-        changed = addRecord(props.Tag, record);
     }
+    g_imageAhead = true;
+    return !keep || addRecord(props.Tag, record);
+}
 
-    QByteArray content;
-    if (gDataNoteCount > 0) {
-        setLongAt(gDataImage, 0, gDataLength);
-        setLongAt(gDataImage, 4, gDataNoteCount);
-        content = gDataImage.left(gDataLength);
+bool saveRecord(const clsNoteProps& props, bool keep, const NotePropsPtr& holder)
+{
+    if (props.Tag < 1)
+        return false;
+    if (!deferred())
+        waitWhileBusy();
+    if (!putInImage(props, keep))
+        return false;
+    if (keep && holder)
+        g_unwritten.append(holder);
+    // The batch, or the end-of-start-up save, writes the file.
+    if (deferred())
+        return true;
+    return writeImage();
+}
+
+// The placeholder number under which entry `index` of the file as found
+// stands in the image while the store is being loaded.
+qint32 placeholder(qint32 index)
+{
+    return -(index + 1);
+}
+
+// Records that stay in the file (refused at the limit, or past the one where
+// loading stopped) keep a verifier in place of an older file's clear
+// password, made once here rather than at every start.
+void keepVerifiers(QMap<qint32, QString>& verifiers)
+{
+    for (const Entry& e : scanDirectory(gDataImage, gDataLength)) {
+        if (!e.valid || e.number >= 0 || verifiers.contains(-e.number - 1))
+            continue;
+        qint32 at = 0, size = 0;
+        QString pwd;
+        if (findPwd(gDataImage, e.position - 1, e.length, at, size, pwd) &&
+            modPassword::IsClearPassword(pwd))
+            verifiers.insert(-e.number - 1, modPassword::MakeVerifier(pwd));
     }
-    const bool written = replaceFile(gDatPath, content);
-    return written && changed;
+    const QByteArray image = gDataImage.left(gDataLength);
+    const QByteArray converted = withVerifiers(image, gDataLength, [&](qint32, qint32 number) {
+        return number < 0 ? verifiers.value(-number - 1) : QString();
+    });
+    if (converted != image) {
+        gDataImage = converted;
+        gDataLength = qint32(converted.size());
+        g_imageAhead = true;
+    }
+}
+
+// The kept records answer to no number from now on; the image's header
+// describes it, and an image without entries is empty.
+void settlePlaceholders()
+{
+    if (gDataNoteCount <= 0 || gDataLength < kHeader || gDataImage.size() < gDataLength) {
+        gDataImage.clear();
+        gDataLength = 0;
+        gDataNoteCount = 0;
+        return;
+    }
+    gDataImage.truncate(gDataLength);
+    const QList<Entry> entries = scanDirectory(gDataImage, gDataLength);
+    for (qint32 k = 0; k < entries.size() && k < gDataNoteCount; ++k)
+        if (entries[k].number < 0)
+            setLongAt(gDataImage, kHeader + kEntry * k, 0);
+    setLongAt(gDataImage, 0, gDataLength);
+    setLongAt(gDataImage, 4, gDataNoteCount);
+}
+
+void tellDamaged()
+{
+    const QString name = g_damagedThisStart;
+    QString text = QStringLiteral("The data file ") + gDatPath + QStringLiteral(" is damaged.\n");
+    if (g_damagedMoved)
+        text += QStringLiteral("It could not be read and was moved to ") + name +
+                QStringLiteral(" with every Razozodi it holds.");
+    else
+        text += QStringLiteral("A copy of it as found is kept as ") + name +
+                QStringLiteral(";\nthe Razozodi that could be read have been loaded.");
+    pf::MsgBox::show(text, pf::MsgBox::Exclamation, QStringLiteral("Data File Damaged"));
+}
+
+} // namespace
+
+SaveBatch::SaveBatch()
+{
+    ++g_batchDepth;
+}
+
+SaveBatch::~SaveBatch()
+{
+    finish();
+}
+
+bool SaveBatch::finish()
+{
+    if (!m_open)
+        return m_written;
+    m_open = false;
+    --g_batchDepth;
+    m_written = true;
+    if (!deferred() && g_imageAhead)
+        m_written = writeImage();
+    return m_written;
+}
+
+bool SaveNoteRecord(const clsNoteProps& props, bool keep)
+{
+    return saveRecord(props, keep, nullptr);
 }
 
 bool SaveNoteRecord(const NotePropsPtr& props, bool keep)
 {
-    return props && SaveNoteRecord(*props, keep);
+    return props && saveRecord(*props, keep, props);
+}
+
+bool LastSaveFailed()
+{
+    return g_lastWriteFailed;
+}
+
+int WriteCount()
+{
+    return g_writes;
 }
 
 bool IsWholeImage(const QByteArray& file)
@@ -307,7 +652,10 @@ bool IsWholeImage(const QByteArray& file)
         return false;
     const qint64 directoryEnd = kHeader + kEntry * count;
     qint64 records = 0;
-    for (const Entry& e : scanDirectory(file, total)) {
+    const QList<Entry> entries = scanDirectory(file, total);
+    if (entries.size() != count)
+        return false;
+    for (const Entry& e : entries) {
         if (!e.valid || e.position - 1 < directoryEnd)
             return false;
         records += e.length;
@@ -320,6 +668,7 @@ bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArra
 {
     image.clear();
     length = 0;
+    g_foundBytes.clear();
 
     QByteArray bytes;
     const modFileAccess::ReadResult read = modFileAccess::readFile(datPath, bytes);
@@ -336,6 +685,7 @@ bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArra
 
     if (!IsWholeImage(bytes))
         keepDamagedCopy(datPath, bytes);
+    keepBackupWithRecords(bakPath, bytes);
     replaceFile(bakPath, bytes);
 
     QByteArray header = bytes.left(qsizetype(kHeader));
@@ -349,10 +699,12 @@ bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArra
     if (image.size() < kHeader)
         image.clear();
     length = qint32(image.size());
+    g_foundBytes = bytes;
     return true;
 }
 
-bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded)
+bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded,
+                  QMap<qint32, QString>* verifiers)
 {
     const qint64 size = qMin<qint64>(length, image.size());
     if (size < kHeader)
@@ -371,14 +723,28 @@ bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded)
         } catch (const std::exception&) {
             return false;
         }
+        if (verifiers) {
+            qint32 at = 0, pwdSize = 0;
+            QString stored;
+            if (findPwd(image, entries[i].position - 1, entries[i].length, at, pwdSize, stored) &&
+                modPassword::IsClearPassword(stored))
+                verifiers->insert(i, props->Pwd);
+        }
         bool made = false;
         try {
             made = modCreateNote::CreateNote(props, props->NoteStackOn, modCreateNote::LoadedNote);
         } catch (...) {
             return false;
         }
-        if (made && loaded)
+        if (!made)
+            continue;
+        if (loaded)
             loaded->append(i);
+        // The image holds every Jotling that exists, under its new number, in
+        // place of the record it came from; the file is left as found.
+        if (props->Tag >= 1)
+            putInImage(*props, true);
+        removeRecord(placeholder(i));
     }
     return true;
 }
@@ -389,22 +755,37 @@ void ReadDataFile()
     gDataLength = 0;
     gDataNoteCount = 0;
     gDataImage.clear();
+    g_imageAhead = false;
+    g_unwritten.clear();
+    g_conversion = {};
+    g_damagedThisStart.clear();
+    g_damagedMoved = false;
     try {
         QByteArray image;
         qint32 length = 0;
         ReadDataFileImage(gDatPath, gBakPath, image, length);
-        if (length == 0)
-            return;
-        modTimers::Pause(g_loadPauseSeconds);
-        QList<qint32> loaded;
-        LoadAllNotes(QByteArray(image), length, &loaded);
-        qint32 count = 0;
-        gDataImage = keptImage(image, length, loaded, count);
-        gDataLength = qint32(gDataImage.size());
-        gDataNoteCount = count;
+        if (length > 0) {
+            modTimers::Pause(g_loadPauseSeconds);
+            // Every readable record stands in the image under a placeholder
+            // until its Jotling takes its place; the rest are kept.
+            qint32 count = 0;
+            gDataImage = keptImage(image, length, {}, count, true);
+            gDataLength = qint32(gDataImage.size());
+            gDataNoteCount = count;
+            QList<qint32> loaded;
+            QMap<qint32, QString> verifiers;
+            LoadAllNotes(QByteArray(image), length, &loaded, &verifiers);
+            keepVerifiers(verifiers);
+            if (!verifiers.isEmpty())
+                g_conversion = {g_foundBytes, length, verifiers, g_damagedThisStart};
+        }
     } catch (...) {
         // Start-up goes on with whatever was loaded; the flag is cleared below.
     }
+    settlePlaceholders();
+    g_foundBytes.clear();
+    if (!g_damagedThisStart.isEmpty())
+        tellDamaged();
 }
 
 QString LastDamagedCopy()

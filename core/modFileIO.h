@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace modFileIO
@@ -17,29 +18,64 @@ namespace modFileIO
 
 // With keep, stores the Jotling's record in place of its old one (as the first
 // entry); without, removes it. Returns true once the data file holds the new
-// image; false when nothing was written (a Tag below 1, a write that failed,
-// or a store still being loaded), so the caller can leave the Jotling marked
-// changed. The image is changed even when the write fails.
+// image, or once the image does while a SaveBatch is open or the store is
+// being loaded (the file is written later, in one go); false when nothing was
+// stored (a Tag below 1) or the write failed, so the caller can leave the
+// Jotling marked changed. The image is changed even when the write fails, and
+// every Jotling handed in as a NotePropsPtr since the last good write is then
+// marked changed again. A failed write is told to the user once, and again
+// only after a write has succeeded in between.
 bool SaveNoteRecord(const clsNoteProps& props, bool keep);
 bool SaveNoteRecord(const NotePropsPtr& props, bool keep);
 
+// While one lives, saves and removals change only the image; when the
+// outermost one finishes, the data file is replaced once (atomically, with
+// one sync) if anything changed. The bytes are those the same saves made one
+// by one would leave. Batches nest; an inner one writes nothing.
+class SaveBatch
+{
+public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+    // Ends the batch now; false when its write failed.
+    bool finish();
+
+private:
+    bool m_open = true;
+    bool m_written = true;
+};
+
+// True when the last write of the data file failed.
+bool LastSaveFailed();
+// How many times the data file has been replaced in this run (benchmarks and tests).
+int WriteCount();
+
 // The start-up read: backs the file up, re-creates every stored Jotling through
-// the note factory and keeps in the image only the records that did not load.
-// Clears gReadingData on every path.
+// the note factory, and leaves in the image the records that did not load
+// (number 0) and those of the Jotlings made, under their new numbers. The file
+// stays as found until the next write. Names a damaged file's copy to the
+// user. Clears gReadingData on every path.
 void ReadDataFile();
 
 // Reads the data file into `image` (its length in `length`; 0 for an empty
 // store) and makes the backup a byte copy of the file as found. A missing file
 // is created empty. A file that is not empty but not whole is first copied to
-// a file of its own beside it (see DamagedCopyPath). Returns true.
+// a file of its own beside it (see LastDamagedCopy), unless an earlier copy
+// holds the same bytes. A backup with records about to be replaced by a file
+// without any is first renamed to razozodi.bak.kept-<time>. Returns true.
 bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArray& image,
                        qint32& length);
 
 // Hands the Jotling of every entry to the note factory, in directory order,
 // and stops at the first entry or record that cannot be read. Returns true
 // when it ran to the end. `loaded` receives the indexes of the entries the
-// factory made a Jotling of.
-bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded = nullptr);
+// factory made a Jotling of, `verifiers` the verifier that replaced the clear
+// password of an entry. Each Jotling made is put into the image under its
+// number (the file is not written).
+bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded = nullptr,
+                  QMap<qint32, QString>* verifiers = nullptr);
 
 // True for an empty file, or one whose header, directory and records agree:
 // the length is the file's, at least one entry, every record inside the file,

@@ -1,6 +1,7 @@
 #include "core/modStreams.h"
 
 #include "core/modCopyObject.h"
+#include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modPassword.h"
 #include "core/modText.h"
@@ -331,7 +332,11 @@ bool ReadReceivedNote(const QByteArray& buffer, qint32& pos, const QString& host
     p.AlarmOn = vbTrue;
     p.NoteStackOn = vbFalse;
 
-    return modCreateNote::CreateNote(props, vbFalse, modCreateNote::LoadedNote);
+    if (!modCreateNote::CreateNote(props, vbFalse, modCreateNote::LoadedNote))
+        return false;
+    // Written on arrival: it exists nowhere else.
+    modFileIO::SaveNoteRecord(*props, true);
+    return true;
 }
 
 } // namespace modStreams

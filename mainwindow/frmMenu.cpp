@@ -1,6 +1,7 @@
 #include "mainwindow/frmMenu.h"
 
 #include "core/modCopyObject.h"
+#include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
 #include "mainwindow/frmAbout.h"
@@ -920,7 +921,8 @@ void frmMenu::runExitSequence()
     modForms::CloseAllForms();
     hide();
     Unload();
-    pf::Program::end(0);
+    // Notes that only lived in memory are lost: say so to whoever started us.
+    pf::Program::end(modFileIO::LastSaveFailed() ? 1 : 0);
 }
 
 void frmMenu::Form_Unload()
@@ -934,7 +936,7 @@ void frmMenu::Form_Unload()
     Form_QueryUnload();
     pf::TermSignal::uninstall();
     if (!inSequence)
-        pf::Program::end(0);
+        pf::Program::end(modFileIO::LastSaveFailed() ? 1 : 0);
 }
 
 void frmMenu::Form_QueryUnload()

@@ -999,6 +999,8 @@ void frmNoteStack::NoteToDesktop(int index)
         commitText(index);
     auto copy = newNoteProps();
     modCopyObject::CopyNote(*NoteProps[index], *copy);
+    // Taken out here and written there in one rewrite of the data file.
+    modFileIO::SaveBatch move;
     DeleteThisNote(index);
     modCreateNote::CreateNote(copy, vbFalse, modCreateNote::MovedNote);
 }
@@ -1007,6 +1009,7 @@ void frmNoteStack::TransferAllToDesktop()
 {
     if (StackEmpty)
         return;
+    modFileIO::SaveBatch batch; // one rewrite of the data file for the run
     const int n = tabNotes->count();
     QPointer<frmStatus> status = frmStatus::instance();
     status->setWindowTitle(QStringLiteral("Transferring ... - Razozodi"));

@@ -1419,7 +1419,7 @@ void frmNote::SaveThisNote()
     if (!ThisNoteProps || ThisNoteProps->SaveTag != 1)
         return;
     // A Jotling whose record could not be written stays marked for the next save.
-    if (modFileIO::SaveNoteRecord(*ThisNoteProps, true))
+    if (modFileIO::SaveNoteRecord(ThisNoteProps, true))
         ThisNoteProps->SaveTag = 0;
 }
 
@@ -1465,6 +1465,8 @@ void frmNote::mnuNoteStack0_Click()
     NotePropsPtr props = ThisNoteProps;
     if (!props)
         return;
+    // Taken out here and written there in one rewrite of the data file.
+    modFileIO::SaveBatch move;
     RemoveNote();
     modCreateNote::CreateNote(props, vbTrue, modCreateNote::MovedNote);
 }

@@ -1,5 +1,6 @@
 #include "notewindow/modCreateNote.h"
 
+#include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "notestack/frmNoteStack.h"
 #include "notewindow/frmNote.h"
@@ -34,6 +35,15 @@ void numberAndMark(clsNoteProps& p, qint16 mode)
     if (mode == NewNote)
         p.DateCreated = pf::Clock::shortDate(pf::Clock::today());
     p.SaveTag = 1;
+}
+
+// A moved Jotling's record is written on the side it reaches at once: its old
+// one is already gone. It stays marked, so the next save-all writes it as it
+// always did.
+void writeMoved(const NotePropsPtr& props, qint16 mode)
+{
+    if (mode == MovedNote)
+        modFileIO::SaveNoteRecord(*props, true);
 }
 
 QSizeF screenTwips()
@@ -79,6 +89,7 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
         const int index = stack->AddANote(props);
         modForms::ApplyStackProps(props, index);
         modForms::ApplyStackState(props, index);
+        writeMoved(props, mode);
         return true;
     }
 
@@ -94,6 +105,7 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
     if (!frm) // closed inside a message box of the steps above
         return true;
     pf::Forms::setTag(frm, QStringLiteral("1"));
+    writeMoved(props, mode);
 
     // Shown when that dialog unloads (ShowHiddenNotes).
     if (modForms::IsDialogOpen())

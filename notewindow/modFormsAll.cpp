@@ -1,5 +1,6 @@
 #include "notewindow/modFormsAll.h"
 
+#include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
 #include "mainwindow/frmStatus.h"
@@ -82,6 +83,8 @@ int CountJotlingWindows()
 
 void SaveAllNotes()
 {
+    // One rewrite of the data file for the whole run, also when it is cancelled.
+    modFileIO::SaveBatch batch;
     gSaveProgress = 0;
     const auto forms = snapshot();
     int desktop = 0;
@@ -127,6 +130,7 @@ void SaveAllNotes()
 
 VBBool SaveAllNotesQuiet()
 {
+    modFileIO::SaveBatch batch;
     gSaveProgress = 0;
     for (const auto& f : snapshot()) {
         pf::Clock::DoEvents();
@@ -147,6 +151,7 @@ void TransferAllToNoteStack()
     const int desktop = CountJotlingWindows();
     if (desktop == 0)
         return;
+    modFileIO::SaveBatch batch;
 
     QPointer<frmStatus> status = frmStatus::instance();
     status->setWindowTitle(QStringLiteral("Transferring ... - Razozodi"));

@@ -306,15 +306,16 @@ TEST_F(SaveRecord, AFlagLeftSetByADeadWriterDoesNotHangTheNextSave)
     EXPECT_EQ(dataFile(), fixture("one_note.dat"));
 }
 
-TEST_F(SaveRecord, NothingIsWrittenWhileTheStoreIsBeingLoaded)
+TEST_F(SaveRecord, WhileTheStoreIsBeingLoadedOnlyTheImageChanges)
 {
     ASSERT_TRUE(writeFile(gDatPath, fixture("two_notes.dat")));
     gReadingData = vbTrue;
-    EXPECT_FALSE(modFileIO::SaveNoteRecord(tagged(noteC(), 3), true));
+    EXPECT_TRUE(modFileIO::SaveNoteRecord(tagged(noteC(), 3), true));
+    EXPECT_EQ(gDataNoteCount, 1);
     EXPECT_TRUE(modFileIO::SaveNoteRecord(tagged(noteC(), 3), false));
+    EXPECT_EQ(gDataNoteCount, 0);
     gReadingData = vbFalse;
     EXPECT_EQ(dataFile(), fixture("two_notes.dat"));
-    EXPECT_EQ(gDataLength, 0);
 }
 
 // --- Reading at start-up ------------------------------------------------------

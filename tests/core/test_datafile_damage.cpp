@@ -55,7 +55,7 @@ TEST_F(DamagedFile, ANotWholeFileIsSetAsideBeforeAnythingOverwritesIt)
     const Damage cases[] = {
         {"count 0", [](QByteArray& b) { setLong(b, 4, 0); }, 0},
         {"count negative", [](QByteArray& b) { setLong(b, 4, -3); }, 0},
-        {"count far too large", [](QByteArray& b) { setLong(b, 4, 0x7FFFFFFF); }, 0},
+        {"count far too large", [](QByteArray& b) { setLong(b, 4, 0x7FFFFFFF); }, 2},
         {"length beyond the file", [](QByteArray& b) { setLong(b, 0, b.size() + 5000); }, 2},
         {"length absurd", [](QByteArray& b) { setLong(b, 0, 0x7FFFFFFF); }, 2},
         {"length below the file", [L2](QByteArray& b) { setLong(b, 0, b.size() - L2); }, 0},
@@ -242,7 +242,8 @@ TEST_F(DamagedFile, SeededMutationsNeverCrashHangOrLoseTheFile)
             EXPECT_TRUE(damagedCopies().isEmpty());
         }
         ASSERT_EQ(gDataLength, gDataImage.size());
-        EXPECT_LE(gDataLength, bytes.size());
+        // A kept record's clear password gives way to its longer verifier.
+        EXPECT_LE(gDataLength, bytes.size() + 256 * gDataNoteCount);
         EXPECT_TRUE(gDataImage.isEmpty() || modFileIO::IsWholeImage(gDataImage));
         for (qint32 i = 0; i < gDataNoteCount; ++i)
             EXPECT_EQ(longAt(gDataImage, 8 + 12 * i), 0);

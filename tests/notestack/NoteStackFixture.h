@@ -89,10 +89,26 @@ struct WrittenRecord {
 class NoteStackTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { makeStack(1.25f); }
+    void SetUp() override
+    {
+        // A move to the desktop writes the data file itself.
+        m_oldDat = gDatPath;
+        m_oldBak = gBakPath;
+        gDatPath = m_data.filePath(QStringLiteral("razozodi.dat"));
+        gBakPath = m_data.filePath(QStringLiteral("razozodi.bak"));
+        gDataImage.clear();
+        gDataLength = 0;
+        gDataNoteCount = 0;
+        makeStack(1.25f);
+    }
 
     void TearDown() override
     {
+        gDatPath = m_oldDat;
+        gBakPath = m_oldBak;
+        gDataImage.clear();
+        gDataLength = 0;
+        gDataNoteCount = 0;
         frmNoteStack::setRecordWriter({});
         frmNoteStack::unloadInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -205,5 +221,7 @@ protected:
 
 private:
     QTemporaryDir m_images;
+    QTemporaryDir m_data;
+    QString m_oldDat, m_oldBak;
     QString m_savedImages = gImagesPath;
 };

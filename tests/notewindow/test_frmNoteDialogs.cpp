@@ -199,7 +199,8 @@ TEST_F(NoteDialogs, LeavingTheDesktopKeepsTheAlarmAndStopsTheWindowsTimers)
         EXPECT_EQ(p->AlarmOn, vbTrue);
         EXPECT_FALSE(pf::Timers::isActive(w, alarmId));
         EXPECT_EQ(pf::Timers::isActive(w, w->TimerId), false);
-        EXPECT_EQ(gDataNoteCount, way == 2 ? records : records - 1);
+        // A moved Jotling's record is written again on the note stack's side.
+        EXPECT_EQ(gDataNoteCount, way == 0 ? records - 1 : records);
         if (way < 2)
             EXPECT_TRUE(w->isUnloading());
     }
