@@ -2,10 +2,11 @@
 # make test: install what is missing, build, run every test.
 # make sanitize: the same suite built with clang, AddressSanitizer and
 #   UndefinedBehaviorSanitizer, in its own build folder (not part of make test).
+# make bench: build and run the benchmarks (not part of make test).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test sanitize clean
+.PHONY: deps build run test sanitize bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +35,10 @@ sanitize:
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan-suppressions.txt \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+bench: build
+	$(BUILD)/bench/bench_datafile
+	$(BUILD)/bench/bench_saveall --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
