@@ -3,7 +3,8 @@
 
 #include <QList>
 
-namespace fakes {
+namespace fakes
+{
 struct CreatedNote {
     NotePropsPtr props;
     VBBool toStack;
@@ -15,5 +16,7 @@ QList<CreatedNote>& created();
 int& quietSaves();
 // The factory refuses once this many were made (-1: never).
 int& refuseAfter();
+// When set, the factory numbers and marks what it makes as the real one does.
+bool& numbering();
 void reset();
 } // namespace fakes
