@@ -12,6 +12,7 @@
 #include "notedialogs/frmEnterPwd.h"
 #include "notedialogs/frmPwdSettings.h"
 #include "notedialogs/frmSettings.h"
+#include "notewindow/NoteBorder.h"
 #include "notewindow/modAlarm.h"
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modForms.h"
@@ -142,6 +143,7 @@ frmNote::frmNote()
     : pf::Form(QStringLiteral("frmNote"), nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     Form_Load();
+    new NoteBorder(this);
 }
 
 frmNote::~frmNote() = default;

@@ -248,3 +248,46 @@ TEST_F(NoteLayout, TemplateWindowIsNeverLaidOut)
 }
 
 } // namespace
+
+TEST_F(NoteLayout, AThinLineBordersTheWindowAboveEveryControl)
+{
+    auto p = jotling();
+    p->BackColor = 0x0080FFFF; // a light yellow, like the desktop behind it
+    frmNote* w = window(p);
+    const auto bordered = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        const QImage img = w->grab().toImage();
+        ASSERT_EQ(img.size(), w->size() * img.devicePixelRatio());
+        const int right = img.width() - 1, bottom = img.height() - 1;
+        for (const QPoint at :
+             {QPoint(0, 0), QPoint(img.width() / 2, 0), QPoint(right, 0),
+              QPoint(0, img.height() / 2), QPoint(right, img.height() / 2), QPoint(0, bottom),
+              QPoint(img.width() / 2, bottom), QPoint(right, bottom)})
+            EXPECT_EQ(img.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
+        // One pixel thin.
+        EXPECT_NE(img.pixelColor(2, img.height() / 2), QColor(Qt::black));
+        EXPECT_NE(img.pixelColor(img.width() / 2, bottom - 2), QColor(Qt::black));
+    };
+    bordered("shown");
+    w->setWidth(3600);
+    w->setHeight(2800);
+    bordered("resized");
+    w->lockform(); // the locked panel comes to the front
+    bordered("locked");
+
+    // The line takes no mouse: what lies under it still does.
+    auto* border = w->findChild<QWidget*>(QStringLiteral("NoteBorder"));
+    ASSERT_NE(border, nullptr);
+    const QList<QPoint> edges = {QPoint(w->width() - 1, w->height() / 2),
+                                 QPoint(0, w->height() / 2), QPoint(w->width() / 2, 0)};
+    QList<QWidget*> under;
+    border->hide();
+    for (const QPoint at : edges)
+        under << w->childAt(at);
+    border->show();
+    for (int i = 0; i < edges.size(); ++i) {
+        EXPECT_NE(under[i], nullptr);
+        EXPECT_EQ(w->childAt(edges[i]), under[i]);
+    }
+}
