@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -306,6 +307,57 @@ TEST_F(StartupRun, RecreatesStoredJotlingsAndTheQuietSaveRenumbersThem)
     EXPECT_TRUE(now.contains(utf16(QStringLiteral("03/04/2025")))) << "dates are kept";
     EXPECT_EQ(readAll(bak), original) << "the backup is a byte copy of the file found";
     EXPECT_FALSE(run.errors().contains(QStringLiteral("MsgBox"))) << run.errors().toStdString();
+    run.stop();
+}
+
+TEST_F(StartupRun, AKillAtAnyMomentOfAStartLosesNoNote)
+{
+    // 100 notes, ten of them stacked, one of those with an alarm long due: it
+    // moves to the desktop during the start.
+    QList<NotePropsPtr> notes;
+    for (int i = 1; i <= 100; ++i)
+        notes.append(storedJotling(i, i > 90, QStringLiteral("Note number %1 of 100").arg(i)));
+    notes.last()->AlarmOn = vbTrue;
+    notes.last()->AlarmDateYear = 2001;
+    notes.last()->AlarmDateMonth = 1;
+    notes.last()->AlarmDateDay = 1;
+    writeStoredData(work.path(), notes);
+    const QString dat = data() + QStringLiteral("/razozodi.dat");
+    const QString bak = data() + QStringLiteral("/razozodi.bak");
+
+    const auto everyNote = [&](const QByteArray& file) {
+        if (directoryNumbers(file).size() != 100)
+            return false;
+        for (int i = 1; i <= 100; ++i)
+            if (!file.contains(utf16(QStringLiteral("Note number %1 of 100").arg(i))))
+                return false;
+        return true;
+    };
+
+    QRandomGenerator rng(20261219);
+    for (int round = 0; round < 16; ++round) {
+        const int delayMs = int(rng.bounded(1500));
+        SCOPED_TRACE(delayMs);
+        {
+            ProgramRun run(work.path(), runtime.path());
+            ASSERT_TRUE(run.started());
+            QThread::msleep(delayMs);
+            run.crash();
+        }
+        ASSERT_TRUE(everyNote(readAll(dat)))
+            << "round " << round << ": " << directoryNumbers(readAll(dat)).size();
+        if (QFileInfo::exists(bak))
+            ASSERT_TRUE(everyNote(readAll(bak))) << "round " << round;
+    }
+    // A start that runs to its end still has them all, renumbered.
+    ProgramRun run(work.path(), runtime.path());
+    ASSERT_TRUE(run.started());
+    EXPECT_TRUE(waitFor([&] {
+        const QList<qint32> n = directoryNumbers(readAll(dat));
+        return n.size() == 100 && *std::max_element(n.begin(), n.end()) == 100 &&
+               *std::min_element(n.begin(), n.end()) == 1 && everyNote(readAll(dat)) &&
+               everyNote(readAll(bak));
+    })) << run.errors().toStdString();
     run.stop();
 }
 
