@@ -2,7 +2,9 @@
 # make test: install what is missing, build, run every test.
 # make sanitize: the same suite built with clang, AddressSanitizer and
 #   UndefinedBehaviorSanitizer, in its own build folder (not part of make test).
-# make bench: build and run the benchmarks (not part of make test).
+# make bench: build, then time start-up (against xpad), a received Jotling and
+#   the idle program (not part of make test); BEFORE=path/to/razozodi adds an
+#   older build beside it.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -36,9 +38,16 @@ sanitize:
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan-suppressions.txt \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
+RUNS ?= 5
+BENCH_PROGRAMS = --program now=$(BUILD)/razozodi $(if $(BEFORE),--program before=$(BEFORE))
+
 bench: build
+	@bash scripts/install-deps.sh python3-xlib xpad
 	$(BUILD)/bench/bench_datafile
 	$(BUILD)/bench/bench_saveall --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	/usr/bin/python3 bench/startup.py $(BENCH_PROGRAMS) --runs $(RUNS)
+	/usr/bin/python3 bench/receive.py $(BENCH_PROGRAMS) --runs $(RUNS)
+	/usr/bin/python3 bench/idle.py $(BENCH_PROGRAMS) --runs $(RUNS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

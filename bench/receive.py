@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""A received Jotling: from the sender's connect to the new window mapped.
+
+The program runs under Xvfb with no stored Jotling and its listener on a free
+port. Each trial speaks the note-send conversation as another copy would
+(greeting, length and its echo, the rest, "300") and times from connect() to
+the MapNotify of the new Jotling's window. Prints the median of every trial of
+every run and the median of each run.
+  bench/receive.py --program build/razozodi [--runs 5] [--trials 20]
+"""
+import argparse
+import socket
+import struct
+import time
+
+import xbench
+
+
+def text(s):
+    b = s.encode("utf-16-le")
+    return struct.pack("<i", len(b)) + b
+
+
+def message(i):
+    record = struct.pack("<hhiifff", 0, 0, 0, 0x80FFFF, 8.25, 1500.0, 1800.0)
+    record += text("Received %d" % i) + text("19.12.2026") + text("Liberation Sans")
+    record += text(xbench.jotling(i)["Data"])
+    body = text("v.1.0.0") + text("127.0.0.1") + text("bench") + record
+    return struct.pack("<i", 4 + len(body)) + body
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def recv_some(sock):
+    data = sock.recv(64)
+    if not data:
+        raise RuntimeError("the listener closed the connection")
+    return data
+
+
+def trial(port, maps, i):
+    msg = message(i)
+    before = len(maps.mapped)
+    t0 = time.monotonic()
+    sock = socket.create_connection(("127.0.0.1", port), timeout=10)
+    try:
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if not recv_some(sock).startswith(b"250"):
+            raise RuntimeError("no greeting")
+        sock.sendall(msg[:4])
+        if int(recv_some(sock)) != len(msg):
+            raise RuntimeError("length not echoed")
+        sock.sendall(msg[4:])
+        if not recv_some(sock).startswith(b"300"):
+            raise RuntimeError("no 300")
+
+        def shown():
+            return any(not o and maps.is_utility(w) for _t, w, o in maps.mapped[before:])
+
+        if not xbench.wait_until([maps], shown, 10):
+            raise RuntimeError("no window for the received Jotling")
+        t = next(t for t, w, o in maps.mapped[before:] if not o and maps.is_utility(w))
+        return t - t0
+    finally:
+        sock.close()
+
+
+def one_run(program, trials):
+    disp = xbench.Display()
+    port = free_port()
+    run = xbench.RazozodiRun(program, disp.name, [], port=port)
+    maps = xbench.MapWatch(disp.name)
+    try:
+        proc = run.start()
+        if not xbench.wait_until([maps], lambda: maps.mapped or proc.poll() is not None, 30):
+            raise RuntimeError("the program did not start")
+        time.sleep(1.0)  # start-up ends with the quiet save after the menu shows
+        times = []
+        for i in range(trials):
+            times.append(trial(port, maps, i))
+            time.sleep(0.3)  # the listener listens again once its replies are out
+        return times
+    finally:
+        run.stop()
+        maps.close()
+        disp.close()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", action="append", required=True)
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--trials", type=int, default=20)
+    args = ap.parse_args()
+    print("received Jotling, connect to window mapped (ms)")
+    for p in args.program:
+        name, _, path = p.rpartition("=")
+        runs = [one_run(path, args.trials) for _ in range(args.runs)]
+        every = [t for r in runs for t in r]
+        print("%-12s median %.2f  (run medians: %s)" % (
+            name or "razozodi", xbench.median(every) * 1000,
+            ", ".join("%.2f" % (xbench.median(r) * 1000) for r in runs)))
+
+
+if __name__ == "__main__":
+    main()
