@@ -4,6 +4,7 @@
 #include "core/modStatus.h"
 #include "notewindow/modForms.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -107,7 +108,12 @@ void frmSplash::setStatus(const QString& text)
 {
     statusHistory().append(text);
     lblInfo->setText(text);
+    // Start-up keeps the thread busy, so the line is painted at once; the loader
+    // writes a line per record, and a few paints a second are all that show.
+    if (m_painted.isValid() && m_painted.elapsed() < kRepaintMs)
+        return;
     lblInfo->repaint();
+    m_painted.start();
 }
 
 QStringList& frmSplash::statusHistory()

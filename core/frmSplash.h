@@ -3,6 +3,7 @@
 // and the data-file loader write through modStatus.
 #include "platform/Form.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +20,12 @@ public:
 
     ~frmSplash() override;
 
-    // Sets the status text and repaints it at once (start-up keeps the thread busy).
+    // Sets the status text and repaints it at once (start-up keeps the thread
+    // busy), though not more often than every kRepaintMs.
     void setStatus(const QString& text);
     // Every status text a splash window showed in this run, in order.
     static QStringList& statusHistory();
+    static constexpr int kRepaintMs = 50;
 
     QLabel* imgBack = nullptr;
     QLabel* imgCompany = nullptr;
@@ -41,4 +44,6 @@ private:
     friend class pf::GlobalForm<frmSplash>;
     frmSplash();
     void Form_Load();
+
+    QElapsedTimer m_painted;
 };

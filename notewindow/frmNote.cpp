@@ -110,10 +110,25 @@ QString imagePath(const QString& fileName)
     return gImagesPath + QLatin1Char('/') + fileName;
 }
 
+// The program's own pictures and pointers are read from disk once; a missing
+// one is remembered as missing.
+const QPixmap& programPicture(const QString& fileName)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString path = imagePath(fileName);
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        QPixmap pm;
+        pm.load(path);
+        it = cache.insert(path, pm);
+    }
+    return *it;
+}
+
 QCursor cursorFromFile(const QString& fileName, Qt::CursorShape fallback)
 {
-    QPixmap pm;
-    if (pm.load(imagePath(fileName)))
+    const QPixmap& pm = programPicture(fileName);
+    if (!pm.isNull())
         return QCursor(pm, 0, 0);
     return QCursor(fallback);
 }
@@ -237,13 +252,6 @@ void frmNote::Form_Load()
     lblDisplay->setAttribute(Qt::WA_TranslucentBackground);
 
     fraText = frame(this);
-    txtText = new QPlainTextEdit(fraText);
-    txtText->setFrameShape(QFrame::NoFrame);
-    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtText->installEventFilter(this);
-    txtText->viewport()->installEventFilter(this);
-    txtText->viewport()->setMouseTracking(true);
 
     fraPassword = frame(this);
     lblPassword = label(fraPassword);
@@ -252,8 +260,6 @@ void frmNote::Form_Load()
     pwdFont.setPointSizeF(7.8);
     pwdFont.setBold(true);
     lblPassword->setFont(pwdFont);
-
-    setTabOrder(txtText, txtTitle);
 
     QFont titleFont(QStringLiteral("Times New Roman"));
     titleFont.setPointSizeF(6.6);
@@ -274,8 +280,10 @@ void frmNote::Form_Load()
         h->setCursor(Qt::SizeHorCursor);
     for (QLabel* v : lblResizev)
         v->setCursor(Qt::SizeVerCursor);
-    lblTitle->setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
-    const QCursor pencil = cursorFromFile(QStringLiteral("pencil.ico"), Qt::IBeamCursor);
+    static const QCursor hand =
+        cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor);
+    static const QCursor pencil = cursorFromFile(QStringLiteral("pencil.ico"), Qt::IBeamCursor);
+    lblTitle->setCursor(hand);
     imgDisplay->setCursor(pencil);
     lblDisplay->setCursor(pencil);
 
@@ -300,8 +308,6 @@ void frmNote::Form_Load()
     LoadPicture(imgHelp, QStringLiteral("helpupsmall.gif"));
     LoadPicture(imgMenu, QStringLiteral("razozodi.ico"));
 
-    makeMenus();
-
     // Design geometry, unscaled; the first layout scales what it needs.
     setTw(fraTitleBar, 0, 0, 2675, 220);
     setTw(lblResize[5], 0, 0, 150, 150);
@@ -322,7 +328,6 @@ void frmNote::Form_Load()
     setTw(imgDisplay, 0, 0, 2600, 1500);
     setTw(lblDisplay, 0, 0, 2600, 1500);
     setTw(fraText, 10, 230, 2600, 1500);
-    setTw(txtText, 0, 0, 2600, 1500);
     setTw(lblResize[1], 0, 0, 204, 250);
     setTw(lblResize[3], 0, 740, 204, 250);
     setTw(lblResizeh[0], 2620, 0, 60, 2100);
@@ -375,8 +380,10 @@ void frmNote::Form_Load()
     m_settingSize = false;
 }
 
-void frmNote::makeMenus()
+void frmNote::ensureMenus()
 {
+    if (mnuPopup)
+        return;
     mnuPopup = new QMenu(QStringLiteral("Popup"), this);
     mnuNoteStack0 = mnuPopup->addAction(QStringLiteral("To NoteStack"));
     mnuPrint0 = mnuPopup->addAction(QStringLiteral("Print"));
@@ -435,6 +442,36 @@ void frmNote::makeMenus()
     on(mnuEmail, &frmNote::mnuEmail_Click);
     on(mnuDelete, &frmNote::mnuDelete_Click);
     on(mnuHelp, &frmNote::mnuHelp_Click);
+}
+
+QPlainTextEdit* frmNote::editBox()
+{
+    if (txtText)
+        return txtText;
+    txtText = new QPlainTextEdit(fraText);
+    txtText->setFrameShape(QFrame::NoFrame);
+    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtText->installEventFilter(this);
+    txtText->viewport()->installEventFilter(this);
+    txtText->viewport()->setMouseTracking(true);
+    setTabOrder(txtText, txtTitle);
+    // The box fills the text area and takes the look the display was given.
+    const TwRect area = tw(fraText);
+    setTw(txtText, 0, 0, area.Width, area.Height);
+    txtText->setFont(lblDisplay->font());
+    if (m_fore.contains(lblDisplay))
+        setControlFore(txtText, m_fore.value(lblDisplay));
+    if (m_back.contains(fraText))
+        setControlBack(txtText, m_back.value(fraText));
+    txtText->setPlainText(m_editorPlain);
+    txtText->show();
+    return txtText;
+}
+
+const QWidget* frmNote::textViewport() const
+{
+    return txtText ? txtText->viewport() : nullptr;
 }
 
 void frmNote::InitiateNote(const NotePropsPtr& props)
@@ -505,7 +542,8 @@ void frmNote::InitLayout()
     {
         const TwRect d = tw(fraDisplay);
         const TwRect i = tw(imgDisplay);
-        setTw(txtText, i.Left, i.Top, d.Width, d.Height);
+        if (txtText)
+            setTw(txtText, i.Left, i.Top, d.Width, d.Height);
         const TwRect t = tw(lblTitle);
         setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
     }
@@ -665,6 +703,8 @@ void frmNote::moveEvent(QMoveEvent* event)
 
 void frmNote::setControlBack(QWidget* control, qint32 color)
 {
+    if (!control) // not made yet: it takes its look when it is
+        return;
     m_back[control] = color;
     pf::Color::paintBack(control, color);
     // A text box shows its text on the viewport, which keeps its own palette.
@@ -681,6 +721,8 @@ void frmNote::setBackColor(qint32 color)
 
 void frmNote::setControlFore(QWidget* control, qint32 color)
 {
+    if (!control)
+        return;
     m_fore[control] = color;
     pf::Color::paintFore(control, color);
     if (control == this)
@@ -722,8 +764,9 @@ void frmNote::LoadPicture(QLabel* image, const QString& fileName)
 {
     if (!image)
         return;
-    QPixmap pm;
-    if (!fileName.isEmpty() && pm.load(imagePath(fileName)))
+    const QPixmap none;
+    const QPixmap& pm = fileName.isEmpty() ? none : programPicture(fileName);
+    if (!pm.isNull())
         image->setPixmap(pm);
     else
         image->clear(); // a missing picture shows nothing
@@ -779,6 +822,8 @@ void frmNote::ScaleNote(double H, double W, double reserve)
     clsNoteProps& props = *ThisNoteProps;
     const bool toolBarOn = props.ToolBarOn == vbTrue;
     auto setR = [this](QWidget* c, auto change) {
+        if (!c) // not made yet
+            return;
         TwRect r = tw(c);
         change(r);
         m_tw[c] = r;
@@ -1093,6 +1138,7 @@ void frmNote::mnuScrolled_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
+    ensureMenus();
     ThisNoteProps->FrmScrolledOn = toVB(mnuScrolled->isChecked());
     lblTitle_DblClick();
 }
@@ -1232,11 +1278,14 @@ void frmNote::setDataText(const QString& data)
 {
     m_editorData = data;
     m_editorPlain = toEditor(data);
-    txtText->setPlainText(m_editorPlain);
+    if (txtText)
+        txtText->setPlainText(m_editorPlain);
 }
 
 QString frmNote::editorTextAsData() const
 {
+    if (!txtText)
+        return m_editorData;
     // The raw text keeps no-break spaces, which the plain text turns into blanks.
     QString plain = txtText->document()->toRawText();
     plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -1253,6 +1302,7 @@ void frmNote::lblDisplay_MouseDown(int Button, int, float, float)
     StopFlashingIfOn();
     MenuShown = vbFalse;
     if (Button != 1) {
+        ensureMenus();
         mnuPaste->setEnabled(!isReadOnly());
         pf::PopupMenu::popup(mnuPopup, QCursor::pos());
         return;
@@ -1292,6 +1342,7 @@ void frmNote::EnterEditMode()
     if (!ThisNoteProps)
         return;
     setDataText(ThisNoteProps->Data);
+    editBox();
     fraDisplay->hide();
     fraText->show();
     lblEdit->setText(QStringLiteral("Editing ..."));
@@ -1553,6 +1604,7 @@ void frmNote::imgMenu_MouseUp(int, int, float, float)
         return;
     const clsNoteProps& p = *ThisNoteProps;
     const bool locked = IsLocked == vbTrue;
+    ensureMenus();
     for (QAction* a :
          {mnuTitle, mnuSettings, mnuSend, mnuNoteStack1, mnuHelp, mnuEmail, mnuDelete, mnuPrint1})
         a->setEnabled(!locked);
@@ -1589,6 +1641,7 @@ void frmNote::mnuToolBarOn_Click()
     if (!ThisNoteProps)
         return;
     // The mark is the state shown; the switch goes to the other one.
+    ensureMenus();
     ThisNoteProps->ToolBarOn = toVB(mnuToolBarOn->isChecked());
     ToggleToolBar();
 }
@@ -1598,6 +1651,7 @@ void frmNote::mnuOnTop_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
+    ensureMenus();
     ThisNoteProps->OnTopOn = toVB(!mnuOnTop->isChecked());
     modForms::SetOnTop(ThisNoteProps->OnTopOn, this);
     ThisNoteProps->SaveTag = 1;
@@ -1904,6 +1958,7 @@ void frmNote::mnuPassword_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
+    ensureMenus();
     ThisNoteProps->PwdOn = toVB(mnuPassword->isChecked());
     imgPassword_MouseDown(1, 0, 0, 0);
 }
@@ -1913,6 +1968,7 @@ void frmNote::mnuAlarm_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
+    ensureMenus();
     ThisNoteProps->AlarmOn = toVB(mnuAlarm->isChecked());
     imgAlarm_MouseDown(1, 0, 0, 0);
 }
@@ -1920,6 +1976,7 @@ void frmNote::mnuAlarm_Click()
 void frmNote::mnuLocked_Click()
 {
     MenuShown = vbFalse;
+    ensureMenus();
     if (!mnuLocked->isChecked())
         ShowLockedPanel(true);
     else
@@ -2210,7 +2267,7 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
         return imgDisplay_MouseDown(button, shift, X, Y);
     if (watched == lblEdit && type == QEvent::MouseButtonRelease && button == 1)
         return lblEdit_Click();
-    if (watched == txtText->viewport() && type == QEvent::MouseButtonRelease)
+    if (watched == textViewport() && type == QEvent::MouseButtonRelease)
         return txtText_Click();
     if (watched == lblPassword && type == QEvent::MouseButtonRelease && button == 1)
         return lblPassword_Click();
@@ -2276,7 +2333,7 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
             LoadPicture(imgExit, QStringLiteral("closeup.gif"));
             LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
         } else if (watched == imgDisplay || watched == lblDisplay || watched == lblEdit ||
-                   watched == txtText->viewport()) {
+                   watched == textViewport()) {
             unsetCursor();
         }
     }
@@ -2294,7 +2351,7 @@ bool frmNote::eventFilter(QObject* watched, QEvent* event)
         if (!self)
             return true;
         // Presses on the text box reach it; everything else is the window's.
-        return watched != txtText->viewport() && watched != txtTitle;
+        return watched != textViewport() && watched != txtTitle;
     }
     case QEvent::FocusOut: {
         auto* fe = static_cast<QFocusEvent*>(event);

@@ -66,6 +66,10 @@ public:
     Q_INVOKABLE void ScrollForm();
     Q_INVOKABLE void lockform();
 
+    // Made on first use: most windows never open a menu or edit their text.
+    void ensureMenus();
+    QPlainTextEdit* editBox();
+
     // Arms the alarm timer, or kills it when it runs; seconds becomes milliseconds.
     void AlarmSet(qint32& seconds);
     // Fits a text to a width in twips, measured in the given font.
@@ -319,11 +323,11 @@ private:
     double measureTw(const QString& text) const;
     QString fitTitle(const QString& text, float maxWidth, const QString& fontName, float fontSize,
                      modTextFit::Keep keep);
-    void makeMenus();
     bool AskPassword(const QString& prompt);
     bool isReadOnly() const;
     QString shownTitle() const;
     void place(QWidget* control);
+    const QWidget* textViewport() const;
     void dispatchMouse(QObject* watched, QEvent* event);
 
     double m_width = 0;

@@ -10,6 +10,7 @@
 #include "platform/Form.h"
 #include "platform/Forms.h"
 
+#include <QElapsedTimer>
 #include <QLatin1String>
 #include <QList>
 #include <QPointer>
@@ -63,6 +64,24 @@ bool cancelled(const QPointer<frmStatus>& status)
 {
     return !status || status->Cancelled;
 }
+
+// A walk that writes no window still gives messages their turn, though not
+// before every window: each turn would let every window paint once more.
+class QuietPump
+{
+public:
+    void operator()()
+    {
+        if (m_last.isValid() && m_last.elapsed() < kQuietPumpMs)
+            return;
+        pf::Clock::DoEvents();
+        m_last.start();
+    }
+
+private:
+    static constexpr int kQuietPumpMs = 20;
+    QElapsedTimer m_last;
+};
 
 } // namespace
 
@@ -132,8 +151,9 @@ VBBool SaveAllNotesQuiet()
 {
     modFileIO::SaveBatch batch;
     gSaveProgress = 0;
+    QuietPump pump;
     for (const auto& f : snapshot()) {
-        pf::Clock::DoEvents();
+        pump();
         if (!stillLoaded(f) || !IsJotlingWindow(f))
             continue;
         commitRunningEdit(f);
@@ -227,10 +247,16 @@ VBBool IsDialogOpen()
     static const QStringList ours = {QStringLiteral("frmNote"), QStringLiteral("frmNoteStack"),
                                      QStringLiteral("frmMenu"), QStringLiteral("frmSplash"),
                                      QStringLiteral("frmStatus")};
-    for (QObject* f : pf::Forms::loaded()) {
-        auto* w = qobject_cast<QWidget*>(f);
-        if (w && w->isVisible() && !ours.contains(pf::Forms::formName(f)))
-            return vbTrue;
+    // By name: the note factory asks for every Jotling it makes, and the notes
+    // are most of the loaded forms.
+    for (const QString& name : pf::Forms::loadedFormNames()) {
+        if (ours.contains(name))
+            continue;
+        for (QObject* f : pf::Forms::loadedNamed(name)) {
+            auto* w = qobject_cast<QWidget*>(f);
+            if (w && w->isVisible())
+                return vbTrue;
+        }
     }
     return vbFalse;
 }

@@ -36,6 +36,8 @@ bool fileFound(const QString& path)
 
 void setNoteFont(QWidget* w, const clsNoteProps& props)
 {
+    if (!w) // the edit box is made on first use with the display's font
+        return;
     QFont f = w->font();
     f.setFamily(props.FontName);
     f.setBold(on(props.FontBoldOn));

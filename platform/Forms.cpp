@@ -28,6 +28,20 @@ QHash<const QObject*, QString>& names()
     return h;
 }
 
+// How many forms of each name are loaded.
+QHash<QString, int>& nameCounts()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+
+void countOut(const QString& name)
+{
+    auto it = nameCounts().find(name);
+    if (it != nameCounts().end() && --*it <= 0)
+        nameCounts().erase(it);
+}
+
 std::function<void()>& lastUnloadedHook()
 {
     static std::function<void()> h;
@@ -41,6 +55,7 @@ qsizetype removeWhere(const QObject* form)
         if (e.key != form && !e.form.isNull())
             return false;
         names().remove(e.key);
+        countOut(e.name);
         return true;
     });
 }
@@ -57,6 +72,7 @@ void add(QObject* form, const QString& formName)
         return;
     list().append(Entry{form, form, formName});
     names().insert(form, formName);
+    ++nameCounts()[formName];
 }
 
 void remove(QObject* form)
@@ -96,6 +112,12 @@ QList<QObject*> loadedNamed(const QString& name)
         if (e.name == name)
             out.append(e.form.data());
     return out;
+}
+
+QStringList loadedFormNames()
+{
+    prune();
+    return nameCounts().keys();
 }
 
 QString formName(const QObject* form)

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -21,6 +22,8 @@ bool isLoaded(const QObject* form);
 // Loaded forms, first loaded first.
 QList<QObject*> loaded();
 QList<QObject*> loadedNamed(const QString& formName);
+// The names of the loaded forms, each once, in no order.
+QStringList loadedFormNames();
 QString formName(const QObject* form);
 
 // The window tag: "1" marks a Jotling's note window.

@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/Timers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -156,6 +157,29 @@ TEST_F(FormsAllTest, QuietSaveShowsNoWindowAndSavesDesktopAndStack)
     EXPECT_GT(QFile(gDatPath).size(), 0);
 }
 
+TEST_F(FormsAllTest, QuietSaveDoesNotLetEveryWindowPaintOncePerJotling)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } paints;
+    for (int i = 0; i < 40; ++i) {
+        FakeForm* f = fakeJotling(QString::number(i));
+        f->onSave = [](FakeForm* self) { self->update(); }; // its save changes what it shows
+        f->installEventFilter(&paints);
+    }
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    EXPECT_EQ(modForms::SaveAllNotesQuiet(), vbTrue);
+    EXPECT_EQ(FakeForm::log().size(), 40);
+    EXPECT_LT(paints.count, 10) << "painted during the walk";
+}
+
 TEST_F(FormsAllTest, SaveAllCommitsARunningTextEditFirst)
 {
     auto p = newProps();
@@ -171,7 +195,7 @@ TEST_F(FormsAllTest, SaveAllCommitsARunningTextEditFirst)
 
     w->EnterEditMode();
     ASSERT_TRUE(w->IsEditing);
-    w->txtText->setPlainText(QStringLiteral("typed while the save ran"));
+    w->editBox()->setPlainText(QStringLiteral("typed while the save ran"));
     modForms::SaveAllNotesQuiet();
 
     EXPECT_EQ(p->Data, QStringLiteral("typed while the save ran"));

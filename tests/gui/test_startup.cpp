@@ -227,6 +227,42 @@ TEST(Splash, IsSizedByTheScaleAndShowsTheStatusLine)
     modStatus::SetStatus(QStringLiteral("after the splash window")); // no window, no crash
 }
 
+namespace
+{
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+TEST(Splash, StatusShowsAtOnceButIsNotPaintedForEveryRecord)
+{
+    gScaleFactor = 1.25f;
+    gImagesPath = QStringLiteral(RZ_BUILD_DIR "/images");
+    frmSplash* s = frmSplash::instance();
+    s->show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    s->lblInfo->installEventFilter(&counter);
+    modStatus::SetStatus(QStringLiteral("Reading data file ... "));
+    EXPECT_EQ(counter.paints, 1) << "painted before the busy loader goes on";
+    QElapsedTimer took;
+    took.start();
+    for (int i = 1; i <= 100; ++i)
+        modStatus::SetStatus(
+            QStringLiteral("Loading previously saved data ... (%1 of 100)").arg(i));
+    EXPECT_EQ(s->lblInfo->text(), QStringLiteral("Loading previously saved data ... (100 of 100)"));
+    EXPECT_LE(counter.paints, 2 + int(took.elapsed() / frmSplash::kRepaintMs));
+    s->lblInfo->removeEventFilter(&counter);
+    frmSplash::unloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(SingleInstanceLock, IsHeldInTheUsersRuntimeFolder)
 {
     QTemporaryDir runtime;

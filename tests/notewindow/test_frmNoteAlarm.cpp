@@ -105,7 +105,7 @@ TEST_F(NoteAlarm, FlashingSwapsColoursUntilAPress)
     ASSERT_TRUE(pf::Timers::fire(w, w->TimerId));
     const qint32 blue = 0x00FF0000, yellow = 0x0000FFFF;
     QWidget* seven[] = {w,          w->fraButtons, w->fraTitleBar, w->fraDisplay, w->fraPassword,
-                        w->fraText, w->txtText};
+                        w->fraText, w->editBox()};
     for (QWidget* c : seven)
         EXPECT_EQ(w->backColorOf(c), blue);
     const int flashId = w->TimerId;
@@ -113,7 +113,7 @@ TEST_F(NoteAlarm, FlashingSwapsColoursUntilAPress)
     ASSERT_TRUE(pf::Timers::fire(w, flashId));
     EXPECT_EQ(w->backColorOf(w), yellow);
     ASSERT_TRUE(pf::Timers::fire(w, flashId));
-    EXPECT_EQ(w->backColorOf(w->txtText), blue);
+    EXPECT_EQ(w->backColorOf(w->editBox()), blue);
     // The text label and the title keep their colours.
     EXPECT_EQ(w->foreColorOf(w->lblTitle), 0);
 

@@ -106,7 +106,7 @@ TEST_F(NoteButtons, RightPressOnlyEndsTheEditAndThePasswordButtonMarks)
         auto p = jotling();
         frmNote* w = window(p);
         w->lblDisplay_MouseDown(1, 0, 0, 0);
-        w->txtText->setPlainText(QStringLiteral("typed"));
+        w->editBox()->setPlainText(QStringLiteral("typed"));
         bool paused = false;
         frmNote::setPauseHook([&] { paused = true; });
         ModalScript person;

@@ -165,7 +165,7 @@ TEST_F(NoteDialogs, AcceptedSettingsAreAppliedToTheWindow)
     };
     w->imgSettings_MouseDown(1, 0, 0, 0);
     EXPECT_EQ(p->BackColor, 0x00336699);
-    EXPECT_EQ(w->backColorOf(w->txtText), 0x00336699);
+    EXPECT_EQ(w->backColorOf(w->editBox()), 0x00336699);
     EXPECT_EQ(frmSettings::ifLoaded(), nullptr);
 
     // Cancel writes nothing back.

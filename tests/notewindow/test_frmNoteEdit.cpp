@@ -33,9 +33,9 @@ TEST_F(NoteEdit, LeftPressEditsAndLeavingCommitsWithCrLf)
     EXPECT_TRUE(w->fraText->isVisible());
     EXPECT_FALSE(w->fraDisplay->isVisible());
     EXPECT_EQ(w->lblEdit->text(), QStringLiteral("Editing ..."));
-    EXPECT_EQ(w->txtText->textCursor().position(), 7);
+    EXPECT_EQ(w->editBox()->textCursor().position(), 7);
 
-    w->txtText->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    w->editBox()->setPlainText(QStringLiteral("one\ntwo\nthree"));
     p->SaveTag = 0;
     w->fraButtons_Click();
     EXPECT_EQ(p->Data, QStringLiteral("one\r\ntwo\r\nthree"));
@@ -59,7 +59,7 @@ TEST_F(NoteEdit, ClicksThatCommitAndOneThatDoesNot)
     };
     for (Action a : commits) {
         w->lblDisplay_MouseDown(1, 0, 0, 0);
-        w->txtText->setPlainText(QStringLiteral("x"));
+        w->editBox()->setPlainText(QStringLiteral("x"));
         a(w);
         EXPECT_EQ(w->IsEditing, vbFalse);
         EXPECT_EQ(p->Data, QStringLiteral("x"));
@@ -93,7 +93,7 @@ TEST_F(NoteEdit, EditedTextKeepsNoBreakSpacesAndTypedLineBreaks)
 
     // Changed: no-break spaces stay, and a line separator (Shift+Enter) is a line break.
     w->lblDisplay_MouseDown(1, 0, 0, 0);
-    QTextCursor c = w->txtText->textCursor();
+    QTextCursor c = w->editBox()->textCursor();
     c.movePosition(QTextCursor::End);
     c.insertText(QString(QChar::LineSeparator) + QStringLiteral("a") + nbsp + QStringLiteral("b"));
     w->LeaveEditMode();
@@ -155,7 +155,7 @@ TEST_F(NoteEdit, DeactivationCommitsAndMarksEveryDesktopJotling)
     frmNote* wb = window(b);
     window(c);
     wa->lblDisplay_MouseDown(1, 0, 0, 0);
-    wa->txtText->setPlainText(QStringLiteral("A2"));
+    wa->editBox()->setPlainText(QStringLiteral("A2"));
     for (auto& p : {a, b, c})
         p->SaveTag = 0;
     wb->MenuShown = vbTrue;
@@ -188,7 +188,7 @@ TEST_F(NoteEdit, LockedCommitOnlyMarks)
     p->Data = QStringLiteral("secret");
     frmNote* w = window(p);
     w->lockform();
-    w->txtText->setPlainText(QStringLiteral("changed"));
+    w->editBox()->setPlainText(QStringLiteral("changed"));
     p->SaveTag = 0;
     w->ThisFormLostFocus();
     EXPECT_EQ(p->Data, QStringLiteral("secret"));
@@ -326,7 +326,7 @@ TEST_F(NoteEdit, CopyAndPaste)
     QGuiApplication::clipboard()->clear();
     w->mnuPaste_Click();
     EXPECT_EQ(p->Data, QString());
-    EXPECT_EQ(w->txtText->toPlainText(), QString());
+    EXPECT_EQ(w->editBox()->toPlainText(), QString());
     EXPECT_EQ(p->SaveTag, 1); // the replaced text reaches the next save
 }
 

@@ -52,7 +52,7 @@ TEST_F(NoteLayout, OverlaidControlsShareTheirPlace)
     EXPECT_TRUE(same(w->tw(w->txtTitle), w->tw(w->lblTitle)));
     EXPECT_TRUE(same(w->tw(w->fraText), w->tw(w->fraDisplay)));
     const TwRect d = w->tw(w->fraDisplay);
-    for (QWidget* c : std::initializer_list<QWidget*>{w->txtText, w->lblDisplay, w->imgDisplay}) {
+    for (QWidget* c : std::initializer_list<QWidget*>{w->editBox(), w->lblDisplay, w->imgDisplay}) {
         EXPECT_DOUBLE_EQ(w->tw(c).Width, d.Width);
         EXPECT_DOUBLE_EQ(w->tw(c).Height, d.Height);
     }
@@ -129,7 +129,7 @@ TEST_F(NoteLayout, ToolbarAndTextAreaByHeight)
         EXPECT_EQ(w->fraButtons->isVisible(), c.toolbarShown);
         EXPECT_EQ(w->fraDisplay->isVisible(), c.textShown);
         EXPECT_DOUBLE_EQ(w->tw(w->fraDisplay).Height, c.textHeight);
-        EXPECT_DOUBLE_EQ(w->tw(w->txtText).Height, c.textHeight);
+        EXPECT_DOUBLE_EQ(w->tw(w->editBox()).Height, c.textHeight);
         if (c.toolbarShown)
             EXPECT_DOUBLE_EQ(w->tw(w->fraButtons).Top, c.height - 260);
     }

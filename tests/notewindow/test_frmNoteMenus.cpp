@@ -44,6 +44,7 @@ protected:
 TEST_F(NoteMenus, AnyButtonOpensTheIconMenuAndAnEmptyCloseSkipsOneRelease)
 {
     frmNote* w = window(jotling());
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     w->imgMenu_MouseUp(2, 0, 0, 0);
     ASSERT_EQ(menu.menus.size(), 1);
@@ -70,6 +71,7 @@ TEST_F(NoteMenus, AnyButtonOpensTheIconMenuAndAnEmptyCloseSkipsOneRelease)
 TEST_F(NoteMenus, ClicksThatEndAnEditClearTheFlag)
 {
     frmNote* w = window(jotling());
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     w->imgMenu_MouseUp(1, 0, 0, 0);
     ASSERT_EQ(w->MenuShown, vbTrue);
@@ -86,6 +88,7 @@ TEST_F(NoteMenus, ItemStatesFollowTheJotlingAndTheLock)
 {
     auto p = jotling();
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     QAction* actions[] = {w->mnuTitle, w->mnuSettings, w->mnuSend,   w->mnuNoteStack1,
                           w->mnuHelp,  w->mnuEmail,    w->mnuDelete, w->mnuPrint1};
@@ -127,6 +130,7 @@ TEST_F(NoteMenus, LockedWindowOpensTheMenuHigherByTheIconsOffset)
     auto p = jotling();
     p->PwdOn = vbTrue;
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     w->imgMenu_MouseUp(1, 0, 0, 0);
     w->MenuShown = vbFalse;
@@ -145,6 +149,7 @@ TEST_F(NoteMenus, LockingAsksNothingAndUnlockingAsksWithTheQuotedTitle)
     p->Pwd = modPassword::MakeVerifier(QStringLiteral("open sesame"));
     p->TitleBarTitle = QStringLiteral("Plans");
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     ModalScript person;
     menu.choose = w->mnuLocked;
@@ -168,6 +173,7 @@ TEST_F(NoteMenus, LockedOnTopItemTakesTheJotlingOffTheTop)
     p->PwdOn = vbTrue;
     p->OnTopOn = vbTrue;
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     w->lockform();
     MenuScript menu;
     p->SaveTag = 0;
@@ -186,6 +192,7 @@ TEST_F(NoteMenus, CheckItemsChosenFromTheMenuActOnTheStateShown)
 {
     auto p = jotling();
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     const double h = w->Height();
 
@@ -222,6 +229,7 @@ TEST_F(NoteMenus, ActionItemsRunTheirButtons)
     gProgramOptions->EmailAddress = QStringLiteral("a@example.org");
     auto p = jotling();
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     ModalScript person;
     struct Item {
@@ -254,6 +262,7 @@ TEST_F(NoteMenus, ToNoteStackItemsMoveAReadOnlyJotlingWithoutAsking)
         p->PwdReadonlyOn = vbTrue;
         p->Pwd = modPassword::MakeVerifier(QStringLiteral("p"));
         frmNote* w = window(p);
+        w->ensureMenus(); // made on first use
         ModalScript person;
         if (which == 0) {
             MenuScript menu;
@@ -275,6 +284,7 @@ TEST_F(NoteMenus, TextMenuOffersPasteUnlessReadOnly)
 {
     auto p = jotling();
     frmNote* w = window(p);
+    w->ensureMenus(); // made on first use
     MenuScript menu;
     w->lblDisplay_MouseDown(2, 0, 0, 0);
     ASSERT_EQ(menu.menus.size(), 1);

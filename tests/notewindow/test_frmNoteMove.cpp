@@ -76,6 +76,7 @@ TEST_F(NoteMove, ScrolledMenuItemHandsItsMarkToTheToggle)
     auto p = jotling();
     frmNote* w = window(p);
     const double h = w->Height();
+    w->ensureMenus(); // made on first use
     w->mnuScrolled->setChecked(false);
     w->mnuScrolled_Click();
     EXPECT_EQ(p->FrmScrolledOn, vbTrue);

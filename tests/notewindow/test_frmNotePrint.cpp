@@ -222,7 +222,7 @@ TEST_F(NotePrint, CopyAndPasteWholeTextThroughTheClipboard)
     pf::Clipboard::clear();
     w->mnuPaste_Click();
     EXPECT_TRUE(p->Data.isEmpty());
-    EXPECT_TRUE(w->txtText->toPlainText().isEmpty());
+    EXPECT_TRUE(w->editBox()->toPlainText().isEmpty());
     // Marked, so a save before any deactivation (Exit from the menu) keeps it.
     EXPECT_EQ(p->SaveTag, 1);
 

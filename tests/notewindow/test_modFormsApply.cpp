@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 namespace
@@ -42,16 +43,16 @@ TEST_F(ApplyNote, ColoursFontsAndLines)
         frmNote* w = window(p);
         for (QWidget* f : std::initializer_list<QWidget*>{
                  w->fraButtons, w->fraDisplay, w->fraPassword, w->fraText, w->fraTitleBar, w,
-                 w->txtText, w->txtTitle})
+                 w->editBox(), w->txtTitle})
             EXPECT_EQ(w->backColorOf(f), c.back);
         EXPECT_EQ(w->lineColorOf(w->linTitleBar), c.line);
         EXPECT_EQ(w->lineColorOf(w->linToolBar), c.line);
-        for (QWidget* f : std::initializer_list<QWidget*>{w->lblDisplay, w->txtText, w->lblTitle,
+        for (QWidget* f : std::initializer_list<QWidget*>{w->lblDisplay, w->editBox(), w->lblTitle,
                                                           w->txtTitle, w->lblEdit, w->lblPassword})
             EXPECT_EQ(w->foreColorOf(f), 0x00112233);
         EXPECT_EQ(w->lblDisplay->font().family(), QStringLiteral("Arial"));
-        EXPECT_TRUE(w->txtText->font().bold());
-        EXPECT_DOUBLE_EQ(w->txtText->font().pointSizeF(), 14);
+        EXPECT_TRUE(w->editBox()->font().bold());
+        EXPECT_DOUBLE_EQ(w->editBox()->font().pointSizeF(), 14);
         // The title keeps its own font.
         EXPECT_EQ(w->lblTitle->font().family(), QStringLiteral("Times New Roman"));
     }
@@ -195,6 +196,46 @@ TEST_F(ApplyNote, MissingButtonPicturesShowNothing)
     frmNote* w = window(p);
     EXPECT_TRUE(w->imgAlarm->pixmap().isNull());
     EXPECT_EQ(frmNote::pictureOf(w->imgAlarm), QStringLiteral("alarmdownsmall.gif"));
+}
+
+// A window costs what it shows: the edit box and the menus come with their
+// first use, and the program's pictures are read once for every window.
+TEST_F(ApplyNote, EditBoxAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
+{
+    auto p = jotling();
+    p->BackColor = 0x00336699;
+    p->ForeColor = 0x00112233;
+    p->FontName = QStringLiteral("Arial");
+    p->FontSize = 12;
+    p->Data = QStringLiteral("one\r\ntwo");
+    frmNote* w = window(p);
+    frmNote* other = window(jotling());
+    EXPECT_EQ(w->txtText, nullptr);
+    EXPECT_EQ(w->mnuPopup, nullptr);
+    EXPECT_TRUE(w->findChildren<QPlainTextEdit*>().isEmpty());
+    EXPECT_TRUE(w->findChildren<QMenu*>().isEmpty());
+    ASSERT_FALSE(w->imgExit->pixmap().isNull());
+    EXPECT_EQ(w->imgExit->pixmap().cacheKey(), other->imgExit->pixmap().cacheKey());
+    EXPECT_EQ(w->imgMenu->pixmap().cacheKey(), other->imgMenu->pixmap().cacheKey());
+
+    w->lblDisplay_MouseDown(1, 0, 0, 0);
+    ASSERT_NE(w->txtText, nullptr);
+    EXPECT_EQ(w->IsEditing, vbTrue);
+    EXPECT_EQ(w->txtText->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(w->backColorOf(w->txtText), 0x00336699);
+    EXPECT_EQ(w->foreColorOf(w->txtText), 0x00112233);
+    EXPECT_EQ(w->txtText->font().family(), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(w->txtText->font().pointSizeF(), 12);
+    EXPECT_EQ(w->txtText->size(), w->fraText->size());
+    EXPECT_EQ(w->editBox(), w->txtText);
+    w->LeaveEditMode();
+    EXPECT_EQ(p->Data, QStringLiteral("one\r\ntwo"));
+
+    w->ensureMenus();
+    ASSERT_NE(w->mnuPopup, nullptr);
+    QMenu* made = w->mnuPopup;
+    w->ensureMenus();
+    EXPECT_EQ(w->mnuPopup, made);
 }
 
 } // namespace

@@ -114,6 +114,9 @@ TEST(Forms, LoadOrderNamesTagsAndCallsByName)
     Forms::setTag(&b, "1");
     EXPECT_EQ(Forms::loaded(), (QList<QObject*>{&a, &plain, &b}));
     EXPECT_EQ(Forms::loadedNamed("frmNote"), (QList<QObject*>{&a, &b}));
+    QStringList names = Forms::loadedFormNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"frmMenu", "frmNote"}));
     EXPECT_EQ(Forms::tag(&b), "1");
     EXPECT_EQ(Forms::tag(&a), "");
     for (QObject* f : Forms::loaded())
@@ -122,8 +125,10 @@ TEST(Forms, LoadOrderNamesTagsAndCallsByName)
     EXPECT_FALSE(Forms::callByName(&plain, "SaveThisNote"));
     Forms::remove(&a);
     Forms::remove(&plain);
+    EXPECT_EQ(Forms::loadedFormNames(), QStringList{"frmNote"});
     Forms::remove(&b);
     EXPECT_TRUE(Forms::loaded().isEmpty());
+    EXPECT_TRUE(Forms::loadedFormNames().isEmpty());
 }
 
 TEST(Forms, LastUnloadedHookRunsOnceWhenTheListEmpties)
