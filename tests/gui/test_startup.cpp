@@ -397,6 +397,35 @@ TEST_F(StartupRun, AKillAtAnyMomentOfAStartLosesNoNote)
     run.stop();
 }
 
+TEST_F(StartupRun, ADamagedDataFileIsNamedAtStartUpAndCopiedOnce)
+{
+    writeStoredData(work.path(), {storedJotling(3, false, QStringLiteral("Kept text"))});
+    const QString dat = data() + QStringLiteral("/razozodi.dat");
+    QByteArray damaged = readAll(dat);
+    damaged.append("trailing bytes");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        {
+            QFile f(dat);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(damaged);
+        }
+        ProgramRun run(work.path(), runtime.path());
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(waitFor([&] {
+            return run.errors().contains(QStringLiteral("Data File Damaged"));
+        })) << run.errors().toStdString();
+        const QStringList copies =
+            QDir(data()).entryList({QStringLiteral("razozodi.dat.damaged-*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(run.errors().contains(copies[0])) << run.errors().toStdString();
+        EXPECT_EQ(readAll(data() + QStringLiteral("/") + copies[0]), damaged);
+        EXPECT_TRUE(waitFor([&] { return directoryNumbers(readAll(dat)) == QList<qint32>{1}; }))
+            << "the note loaded and was saved";
+        run.stop();
+    }
+}
+
 TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
 {
     writeStoredData(work.path(), {});
