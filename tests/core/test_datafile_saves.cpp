@@ -6,6 +6,7 @@
 #include "core/modStreams.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "support/full_disk.h"
 
 #include <QtEndian>
 #include <csignal>
@@ -363,4 +364,29 @@ TEST_F(Saves, AReceivedJotlingIsWrittenWhenItArrives)
     EXPECT_EQ(recordOf(file, 0)->Data, sent->Data);
     EXPECT_EQ(fakes::created()[0].props->SaveTag, 1) << "still written by the next save-all";
     gNoteCount = 0;
+}
+
+TEST_F(Saves, OnAFullDiskASaveAllIsToldOnceWithTheSystemsReason)
+{
+    RZ_FULL_DISK_FOLDER(full);
+    gDatPath = full + QStringLiteral("/razozodi.dat");
+    ASSERT_TRUE(modFileIO::SaveNoteRecord(tagged(noteA(), 1), true));
+    const QByteArray before = dataFile();
+    fulldisk::fill(full);
+    pf::MsgBox::Recorder boxes;
+    const auto b = tagged(noteB(), 2);
+    const auto c = tagged(noteC(), 3);
+    for (int round = 0; round < 2; ++round) {
+        modFileIO::SaveBatch batch;
+        for (const auto& p : {b, c})
+            if (modFileIO::SaveNoteRecord(p, true))
+                p->SaveTag = 0;
+        EXPECT_FALSE(batch.finish());
+    }
+    EXPECT_EQ(dataFile(), before);
+    EXPECT_EQ(b->SaveTag, 1);
+    EXPECT_EQ(c->SaveTag, 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("No space left on device")))
+        << boxes.shown()[0].prompt.toStdString();
 }
