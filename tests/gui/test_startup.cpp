@@ -8,6 +8,7 @@
 #include "core/modStatus.h"
 #include "platform/SingleInstance.h"
 #include "platform/Twips.h"
+#include "support/full_disk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -424,6 +425,28 @@ TEST_F(StartupRun, ADamagedDataFileIsNamedAtStartUpAndCopiedOnce)
             << "the note loaded and was saved";
         run.stop();
     }
+}
+
+TEST_F(StartupRun, OnAFullDiskTheFailedSaveIsToldOnceAndTheExitSaysSo)
+{
+    RZ_FULL_DISK_FOLDER(full);
+    writeStoredData(full, {storedJotling(4, false, QStringLiteral("Only in memory now"))});
+    const QString dat = full + QStringLiteral("/Data/razozodi.dat");
+    const QByteArray before = readAll(dat);
+    fulldisk::fill(full);
+
+    ProgramRun run(full, runtime.path());
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(waitFor([&] {
+        return run.errors().contains(QStringLiteral("Razozodi Not Saved"));
+    })) << run.errors().toStdString();
+    EXPECT_TRUE(run.errors().contains(dat)) << run.errors().toStdString();
+    EXPECT_EQ(readAll(dat), before);
+    run.stop(); // the exit's save fails again: no second message
+    EXPECT_EQ(run.errors().count(QStringLiteral("Razozodi Not Saved")), 1)
+        << run.errors().toStdString();
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_EQ(readAll(dat), before);
 }
 
 TEST_F(StartupRun, ASecondCopyShowsTheFatalMessageAndTouchesNothing)
