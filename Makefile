@@ -5,10 +5,15 @@
 # make bench: build, then time start-up (against xpad), a received Jotling and
 #   the idle program (not part of make test); BEFORE=path/to/razozodi adds an
 #   older build beside it.
+# make fuzz: the fuzz targets built with clang's libFuzzer, each run for
+#   FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="datafile codec").
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: deps build run test sanitize bench clean
+.PHONY: deps build run test sanitize bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,5 +54,12 @@ bench: build
 	/usr/bin/python3 bench/receive.py $(BENCH_PROGRAMS) --runs $(RUNS)
 	/usr/bin/python3 bench/idle.py $(BENCH_PROGRAMS) --runs $(RUNS)
 
+fuzz:
+	@bash scripts/install-deps.sh clang libclang-rt-14-dev
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DRZ_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan-suppressions.txt \
+	  bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)

@@ -33,10 +33,17 @@ private:
     QByteArray m_bytes;
 };
 
+bool g_cheapHash = false;
+
 } // namespace
 
 namespace modPassword
 {
+
+void setCheapHash(bool cheap)
+{
+    g_cheapHash = cheap;
+}
 
 QString MakeVerifier(const QString& typed)
 {
@@ -46,9 +53,10 @@ QString MakeVerifier(const QString& typed)
     ensureSodium();
     SecretBytes pw(typed);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, pw.data(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+    const auto ops = g_cheapHash ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const auto mem = g_cheapHash ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str_alg(out, pw.data(), pw.size(), ops, mem, crypto_pwhash_ALG_ARGON2ID13) !=
+        0)
         throw std::bad_alloc(); // only when the hash memory cannot be had
     return QString::fromLatin1(out);
 }

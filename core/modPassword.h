@@ -13,4 +13,8 @@ bool CheckPassword(const QString& typed, const QString& stored);
 // A Pwd of 1 to 16 characters is an older file's password in clear.
 bool IsClearPassword(const QString& stored);
 
+// Fuzzing: new verifiers with the cheapest hash, so that a clear password in
+// an input costs microseconds instead of a tenth of a second.
+void setCheapHash(bool cheap);
+
 } // namespace modPassword
