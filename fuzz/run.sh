@@ -9,6 +9,8 @@ build=$1
 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+# Qt's own harmless findings are silenced as in make sanitize.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$here/../scripts/ubsan-suppressions.txt}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(datafile options sendmessage codec recipients books)
