@@ -561,14 +561,8 @@ void frmMenu::imgResize_MouseDown(int button, int, float, float)
     imgResize->setCursor(Qt::SizeFDiagCursor);
     if (button != 1)
         return;
-    m_gripDrag = false;
     m_wantedOuter = QSize(-1, -1); // from now on the user sizes the window
-    if (pf::WindowSystem::startSystemResize(this, Qt::BottomEdge | Qt::RightEdge))
-        return;
-    // No window manager to size the window: follow the mouse ourselves.
-    m_gripDrag = true;
-    m_gripStart = QCursor::pos();
-    m_gripStartSize = size();
+    m_grip.press(m_gripPressGlobal, Qt::BottomEdge | Qt::RightEdge);
 }
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)
@@ -585,19 +579,14 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 
     if (watched == imgResize) {
         if (t == QEvent::MouseButtonPress) {
+            m_gripPressGlobal = me->globalPosition().toPoint();
             imgResize_MouseDown(button, shift, x, y);
-            if (m_gripDrag)
-                m_gripStart = me->globalPosition().toPoint();
             return true;
         }
-        if (t == QEvent::MouseMove && m_gripDrag && (me->buttons() & Qt::LeftButton)) {
-            const QPoint d = me->globalPosition().toPoint() - m_gripStart;
-            resize(qMax(1, m_gripStartSize.width() + d.x()),
-                   qMax(1, m_gripStartSize.height() + d.y()));
-            return true;
-        }
-        if (t == QEvent::MouseButtonRelease)
-            m_gripDrag = false;
+        if (t == QEvent::MouseMove)
+            return m_grip.pointerMoved(me->globalPosition().toPoint(), me->buttons());
+        if (t == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
+            m_grip.release();
         return false;
     }
     if (watched == imgRazozodiLogo) {

@@ -4,6 +4,7 @@
 // and owns the end of the program.
 #include "core/vbtypes.h"
 #include "platform/Form.h"
+#include "platform/WindowDrag.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -202,9 +203,8 @@ private:
     pf::TrayIcon* m_tray = nullptr;
     bool m_ending = false;
     bool m_loaded = false;
-    bool m_gripDrag = false;
-    QPoint m_gripStart;
-    QSize m_gripStartSize;
+    pf::WindowDrag m_grip{this};
+    QPoint m_gripPressGlobal;
     // The outer size start-up asked for, in pixels (-1: none), kept until the
     // window has been shown with its frame; and the frame it was applied with.
     QSize m_wantedOuter{-1, -1};

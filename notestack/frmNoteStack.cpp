@@ -1258,22 +1258,13 @@ void frmNoteStack::imgResize_MouseDown(int button, const QPoint& globalPos)
     imgResize->setCursor(Qt::SizeFDiagCursor);
     if (button != Qt::LeftButton)
         return;
-    if (pf::WindowSystem::startSystemResize(this, Qt::RightEdge | Qt::BottomEdge))
-        return;
-    // No system sizing here: follow the mouse ourselves.
-    m_gripDragging = true;
-    m_gripStart = globalPos;
-    m_gripStartSize = size();
+    m_grip.press(globalPos, Qt::RightEdge | Qt::BottomEdge);
 }
 
-void frmNoteStack::imgResize_MouseMove(const QPoint& globalPos)
+void frmNoteStack::imgResize_MouseMove(const QPoint& globalPos, Qt::MouseButtons buttons)
 {
     imgResize->setCursor(Qt::SizeFDiagCursor);
-    if (!m_gripDragging)
-        return;
-    const QPoint delta = globalPos - m_gripStart;
-    resize(qMax(1, m_gripStartSize.width() + delta.x()),
-           qMax(1, m_gripStartSize.height() + delta.y()));
+    m_grip.pointerMoved(globalPos, buttons);
 }
 
 bool frmNoteStack::eventFilter(QObject* watched, QEvent* event)
@@ -1284,9 +1275,11 @@ bool frmNoteStack::eventFilter(QObject* watched, QEvent* event)
             auto* me = static_cast<QMouseEvent*>(event);
             imgResize_MouseDown(int(me->button()), me->globalPosition().toPoint());
         } else if (t == QEvent::MouseMove) {
-            imgResize_MouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        } else if (t == QEvent::MouseButtonRelease) {
-            m_gripDragging = false;
+            auto* me = static_cast<QMouseEvent*>(event);
+            imgResize_MouseMove(me->globalPosition().toPoint(), me->buttons());
+        } else if (t == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_grip.release();
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
 #include "platform/Form.h"
+#include "platform/WindowDrag.h"
 
 #include <QHash>
 #include <QList>
@@ -245,7 +246,7 @@ private:
     void tabNotes_Click();
     void imgHide_MouseDown(int button);
     void imgResize_MouseDown(int button, const QPoint& globalPos);
-    void imgResize_MouseMove(const QPoint& globalPos);
+    void imgResize_MouseMove(const QPoint& globalPos, Qt::MouseButtons buttons);
     void ClearMenuShown();
     void hideSet(int i);
     void Form_Unload() override;
@@ -319,9 +320,7 @@ private:
     float m_outerWidth = 0;
     float m_outerHeight = 0;
     bool m_placedOnce = false;
-    bool m_gripDragging = false;
-    QPoint m_gripStart;
-    QSize m_gripStartSize;
+    pf::WindowDrag m_grip{this};
 
     // The Jotling whose title box is open, and a guard against the commit
     // running again from inside itself.

@@ -159,6 +159,18 @@ frmNote::frmNote()
 {
     Form_Load();
     new NoteBorder(this);
+    m_drag.follow = [this](pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta) {
+        followDrag(kind, edges, delta);
+    };
+    m_drag.systemStarted = [this](pf::WindowDrag::Kind kind) {
+        // The release goes to the window system: what it did arrives as move
+        // and resize events.
+        if (kind == pf::WindowDrag::Move)
+            lblTitle->setCursor(
+                cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
+        if (ThisNoteProps)
+            ThisNoteProps->SaveTag = 1;
+    };
 }
 
 frmNote::~frmNote() = default;
@@ -630,9 +642,20 @@ double frmNote::Top() const
     return pf::Twips::fromPx(y());
 }
 
+void frmNote::keepMinimumSize()
+{
+    if (!ThisNoteProps)
+        return;
+    // The window manager keeps this minimum while it sizes the window.
+    const double minHeight =
+        ThisNoteProps->FrmScrolledOn == vbTrue ? RolledHeight : RolledHeight + MinHeightMargin;
+    setMinimumSize(pf::Twips::toPx(MinWidth), pf::Twips::toPx(minHeight));
+}
+
 void frmNote::applyWindowSize()
 {
     m_settingSize = true;
+    keepMinimumSize();
     resize(std::max(1, pf::Twips::toPx(m_width)), std::max(1, pf::Twips::toPx(m_height)));
     m_settingSize = false;
 }
@@ -688,14 +711,21 @@ void frmNote::resizeEvent(QResizeEvent* event)
     }
     if (changed)
         Form_Resize();
+    if (changed && m_drag.systemDrag() == pf::WindowDrag::Resize && ThisNoteProps) {
+        ThisNoteProps->FrmHeight = float(m_height);
+        ThisNoteProps->FrmWidth = float(m_width);
+        ThisNoteProps->SaveTag = 1;
+    }
 }
 
 void frmNote::moveEvent(QMoveEvent* event)
 {
     pf::Form::moveEvent(event);
-    if (m_systemMoveRunning && ThisNoteProps) {
+    // Sizing from a left or top handle moves the window too, but keeps the stored place.
+    if (m_drag.systemDrag() == pf::WindowDrag::Move && ThisNoteProps) {
         ThisNoteProps->FrmTop = float(Top());
         ThisNoteProps->FrmLeft = float(Left());
+        ThisNoteProps->SaveTag = 1;
     }
 }
 
@@ -1165,48 +1195,75 @@ void frmNote::DragNote(int)
 {
     setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
     lblTitle->setCursor(cursorFromFile(QStringLiteral("handafter.ico"), Qt::ClosedHandCursor));
-    if (pf::WindowSystem::startSystemMove(this)) {
-        // The system moves the window from here; moveEvent keeps the place.
-        m_systemMoveRunning = true;
-        lblTitle->setCursor(cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
-        if (ThisNoteProps) {
-            ThisNoteProps->FrmTop = float(Top());
-            ThisNoteProps->FrmLeft = float(Left());
-            ThisNoteProps->SaveTag = 1;
-        }
-        return;
+    m_drag.press(m_lastPressGlobal);
+    m_dragStartPos = pos();
+    // A click without moving stores the unchanged place and marks the Jotling.
+    if (ThisNoteProps) {
+        ThisNoteProps->FrmTop = float(Top());
+        ThisNoteProps->FrmLeft = float(Left());
+        ThisNoteProps->SaveTag = 1;
     }
-    m_drag = DragMove;
-    m_dragStartGlobal = m_lastPressGlobal;
-    m_dragStartGeometry = geometry();
 }
 
-void frmNote::sizeFromHandle(int hitTest)
+void frmNote::pressHandle(int hitTest)
 {
-    if (m_drag == DragResize)
-        return;
-    if (pf::WindowSystem::startSystemResize(this, edgesOf(hitTest))) {
-        if (ThisNoteProps)
-            ThisNoteProps->SaveTag = 1;
-        return;
-    }
-    m_drag = DragResize;
-    m_dragHitTest = hitTest;
-    m_dragStartGlobal = m_lastPressGlobal;
-    m_dragStartGeometry = geometry();
+    m_drag.press(m_lastPressGlobal, edgesOf(hitTest));
+    m_dragStartPos = pos();
     m_dragStartWidthTw = m_width;
     m_dragStartHeightTw = m_height;
 }
 
+void frmNote::followDrag(pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta)
+{
+    if (kind == pf::WindowDrag::Move) {
+        move(m_dragStartPos + delta);
+        return;
+    }
+    // Sizes stay in twips, so a drag back to the start gives the exact size again.
+    const double minW = MinWidth;
+    const double minH = ThisNoteProps && ThisNoteProps->FrmScrolledOn == vbTrue
+                            ? RolledHeight
+                            : RolledHeight + MinHeightMargin;
+    double w = m_dragStartWidthTw, h = m_dragStartHeightTw;
+    QPoint place = m_dragStartPos;
+    if (edges & Qt::RightEdge)
+        w += pf::Twips::fromPx(delta.x());
+    if (edges & Qt::BottomEdge)
+        h += pf::Twips::fromPx(delta.y());
+    // A left or top edge moves while the opposite edge stays.
+    if (edges & Qt::LeftEdge) {
+        w = std::max(minW, w - pf::Twips::fromPx(delta.x()));
+        place.rx() += pf::Twips::toPx(m_dragStartWidthTw) - pf::Twips::toPx(w);
+    }
+    if (edges & Qt::TopEdge) {
+        h = std::max(minH, h - pf::Twips::fromPx(delta.y()));
+        place.ry() += pf::Twips::toPx(m_dragStartHeightTw) - pf::Twips::toPx(h);
+    }
+    Move(pf::Twips::fromPx(place.x()), pf::Twips::fromPx(place.y()), w, h);
+}
+
+void frmNote::endDrag(pf::WindowDrag::Kind kind)
+{
+    if (!ThisNoteProps)
+        return;
+    if (kind == pf::WindowDrag::Move) {
+        ThisNoteProps->FrmTop = float(Top());
+        ThisNoteProps->FrmLeft = float(Left());
+    } else {
+        ThisNoteProps->FrmHeight = float(m_height);
+        ThisNoteProps->FrmWidth = float(m_width);
+    }
+    ThisNoteProps->SaveTag = 1;
+}
+
 void frmNote::lblResize_MouseMove(int Index, int Button, int, float, float)
 {
-    static const int codes[6] = {17, 17, 16, 16, 13, 14};
     if (Index < 0 || Index > 5)
         return;
     lblResize[Index]->setCursor((Index == 0 || Index == 1 || Index == 4) ? Qt::SizeFDiagCursor
                                                                          : Qt::SizeBDiagCursor);
-    if (Button == 1)
-        sizeFromHandle(codes[Index]);
+    // With the left button held after a press on the handle, m_drag sizes the window.
+    Q_UNUSED(Button);
 }
 
 void frmNote::lblResizeh_MouseMove(int Index, int Button, int, float, float)
@@ -1214,8 +1271,7 @@ void frmNote::lblResizeh_MouseMove(int Index, int Button, int, float, float)
     if (Index < 0 || Index > 1)
         return;
     lblResizeh[Index]->setCursor(Qt::SizeHorCursor);
-    if (Button == 1)
-        sizeFromHandle(Index == 0 ? 11 : 10);
+    Q_UNUSED(Button);
 }
 
 void frmNote::lblResizev_MouseMove(int Index, int Button, int, float, float)
@@ -1223,8 +1279,7 @@ void frmNote::lblResizev_MouseMove(int Index, int Button, int, float, float)
     if (Index < 0 || Index > 1)
         return;
     lblResizev[Index]->setCursor(Qt::SizeVerCursor);
-    if (Button == 1)
-        sizeFromHandle(Index == 0 ? 15 : 12);
+    Q_UNUSED(Button);
 }
 
 void frmNote::mouseMoveEvent(QMouseEvent* event)
@@ -2193,66 +2248,50 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress)
         m_lastPressGlobal = me->globalPosition().toPoint();
 
-    // A manual move or size runs while the button is held.
-    if (m_drag != DragNone) {
-        if (type == QEvent::MouseMove && (me->buttons() & Qt::LeftButton)) {
-            const QPoint d = me->globalPosition().toPoint() - m_dragStartGlobal;
-            if (m_drag == DragMove) {
-                move(m_dragStartGeometry.topLeft() + d);
-            } else {
-                const Qt::Edges e = edgesOf(m_dragHitTest);
-                const double dx = pf::Twips::fromPx(d.x());
-                const double dy = pf::Twips::fromPx(d.y());
-                double w = m_dragStartWidthTw, h = m_dragStartHeightTw;
-                QPoint pos = m_dragStartGeometry.topLeft();
-                if (e & Qt::RightEdge)
-                    w += dx;
-                if (e & Qt::BottomEdge)
-                    h += dy;
-                if (e & Qt::LeftEdge) {
-                    w -= dx;
-                    pos.rx() += d.x();
-                }
-                if (e & Qt::TopEdge) {
-                    h -= dy;
-                    pos.ry() += d.y();
-                }
-                Move(pf::Twips::fromPx(pos.x()), pf::Twips::fromPx(pos.y()), w, h);
-            }
-            return;
-        }
-        if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
-            const DragKind kind = m_drag;
-            m_drag = DragNone;
-            if (ThisNoteProps) {
-                if (kind == DragMove) {
-                    lblTitle->setCursor(
-                        cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
-                    ThisNoteProps->FrmTop = float(Top());
-                    ThisNoteProps->FrmLeft = float(Left());
-                } else {
-                    ThisNoteProps->FrmHeight = float(m_height);
-                    ThisNoteProps->FrmWidth = float(m_width);
-                }
-                ThisNoteProps->SaveTag = 1;
-            }
-            return;
-        }
+    // A press on the title or a handle owns the pointer until its drag starts,
+    // and a drag by hand until the release.
+    if (type == QEvent::MouseMove &&
+        m_drag.pointerMoved(me->globalPosition().toPoint(), me->buttons()))
+        return;
+    if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        if (watched == lblTitle && m_drag.active())
+            lblTitle->setCursor(
+                cursorFromFile(QStringLiteral("handbefore.ico"), Qt::OpenHandCursor));
+        const pf::WindowDrag::Kind ended = m_drag.release();
+        if (ended != pf::WindowDrag::None)
+            return endDrag(ended);
     }
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
-        m_systemMoveRunning = false;
 
     const int button = pf::Mouse::button(me->button());
     const int buttons = pf::Mouse::buttons(me->buttons());
 
-    for (int i = 0; i < 6; ++i)
-        if (watched == lblResize[i] && type == QEvent::MouseMove)
+    // Hit-test codes of the handles: which border the system sizes from.
+    static const int cornerCodes[6] = {17, 17, 16, 16, 13, 14};
+    const bool leftPress = type == QEvent::MouseButtonPress && button == 1;
+    for (int i = 0; i < 6; ++i) {
+        if (watched != lblResize[i])
+            continue;
+        if (leftPress)
+            return pressHandle(cornerCodes[i]);
+        if (type == QEvent::MouseMove)
             return lblResize_MouseMove(i, buttons & 1, shift, X, Y);
+        return;
+    }
     for (int i = 0; i < 2; ++i) {
-        if (watched == lblResizeh[i] && type == QEvent::MouseMove)
-            return lblResizeh_MouseMove(i, buttons & 1, shift, X, Y);
-        if (watched == lblResizev[i] && type == QEvent::MouseMove)
-            return lblResizev_MouseMove(i, buttons & 1, shift, X, Y);
+        if (watched == lblResizeh[i]) {
+            if (leftPress)
+                return pressHandle(i == 0 ? 11 : 10);
+            if (type == QEvent::MouseMove)
+                return lblResizeh_MouseMove(i, buttons & 1, shift, X, Y);
+            return;
+        }
+        if (watched == lblResizev[i]) {
+            if (leftPress)
+                return pressHandle(i == 0 ? 15 : 12);
+            if (type == QEvent::MouseMove)
+                return lblResizev_MouseMove(i, buttons & 1, shift, X, Y);
+            return;
+        }
     }
     if (watched == lblTitle) {
         if (type == QEvent::MouseButtonPress)

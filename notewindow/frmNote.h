@@ -6,6 +6,7 @@
 #include "core/vbtypes.h"
 #include "notedialogs/modTextFit.h"
 #include "platform/Form.h"
+#include "platform/WindowDrag.h"
 
 #include <QHash>
 #include <QPoint>
@@ -276,7 +277,7 @@ public:
 
     // Tests: the manual move and size that stand in where the window system
     // refuses to move or size the window itself.
-    bool manualDragActive() const { return m_drag != DragNone; }
+    bool manualDragActive() const { return m_drag.manualActive(); }
 
 protected:
     void Form_Unload() override;
@@ -287,8 +288,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum DragKind { DragNone, DragMove, DragResize };
-
     void Form_Load();
     void InitLayout();
     void ScaleNote(double H, double W, double reserve);
@@ -313,8 +312,11 @@ private:
                         void (frmNote::*dialog)());
     QString unlockPrompt();
     void DragNote(int Button);
-    void sizeFromHandle(int hitTest);
+    void pressHandle(int hitTest);
+    void followDrag(pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta);
+    void endDrag(pf::WindowDrag::Kind kind);
     void applyWindowSize();
+    void keepMinimumSize();
     void setTw(QWidget* control, double left, double top, double width, double height);
     void setTwLine(QFrame* line, double x1, double y1, double x2, double y2, int width);
     void setFlashColors(qint32 color);
@@ -351,12 +353,9 @@ private:
     QHash<const QWidget*, qint32> m_lineColor;
     QHash<const QWidget*, qint32> m_fore;
 
-    // Manual move or size in progress.
-    DragKind m_drag = DragNone;
-    int m_dragHitTest = 0;
-    QPoint m_dragStartGlobal;
-    QRect m_dragStartGeometry;
+    // The title drag and the handles' sizing; by hand where the system refuses.
+    pf::WindowDrag m_drag{this};
+    QPoint m_dragStartPos;
     double m_dragStartWidthTw = 0;
     double m_dragStartHeightTw = 0;
-    bool m_systemMoveRunning = false;
 };

@@ -4,6 +4,7 @@
 // (the program loses or gains the activation, the system clock is set).
 #include <QObject>
 #include <Qt>
+#include <functional>
 
 class QWidget;
 
@@ -14,7 +15,12 @@ namespace pf::WindowSystem
 bool startSystemMove(QWidget* window);
 bool startSystemResize(QWidget* window, Qt::Edges edges);
 
+// Tests: answers the two calls above instead of the window system (no edges
+// for a move); an empty hook gives the window system back.
+void setSystemDragHook(std::function<bool(QWidget* window, Qt::Edges edges)> hook);
+
 void setOnTop(QWidget* window, bool onTop);
+// What the window itself holds, not what was last asked for.
 bool isOnTop(const QWidget* window);
 // Brings the window to the front and activates it.
 void raiseWindow(QWidget* window);

@@ -11,13 +11,24 @@ namespace pf::WindowSystem
 
 namespace
 {
-const char* const kOnTop = "rzOnTop";
+std::function<bool(QWidget*, Qt::Edges)>& systemDragHook()
+{
+    static std::function<bool(QWidget*, Qt::Edges)> hook;
+    return hook;
+}
+} // namespace
+
+void setSystemDragHook(std::function<bool(QWidget* window, Qt::Edges edges)> hook)
+{
+    systemDragHook() = std::move(hook);
 }
 
 bool startSystemMove(QWidget* window)
 {
     if (!window || !window->isVisible() || !window->windowHandle())
         return false;
+    if (systemDragHook())
+        return systemDragHook()(window, {});
     return window->windowHandle()->startSystemMove();
 }
 
@@ -25,6 +36,8 @@ bool startSystemResize(QWidget* window, Qt::Edges edges)
 {
     if (!window || !window->isVisible() || !window->windowHandle())
         return false;
+    if (systemDragHook())
+        return systemDragHook()(window, edges);
     return window->windowHandle()->startSystemResize(edges);
 }
 
@@ -32,7 +45,6 @@ void setOnTop(QWidget* window, bool onTop)
 {
     if (!window)
         return;
-    window->setProperty(kOnTop, onTop);
     // Changing the widget's flags on a shown window would re-create it.
     if (QWindow* handle = window->windowHandle())
         handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -42,7 +54,11 @@ void setOnTop(QWidget* window, bool onTop)
 
 bool isOnTop(const QWidget* window)
 {
-    return window && window->property(kOnTop).toBool();
+    if (!window)
+        return false;
+    if (const QWindow* handle = window->windowHandle())
+        return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void raiseWindow(QWidget* window)

@@ -76,7 +76,10 @@ public:
     {
         s->imgResize_MouseDown(button, at);
     }
-    static void moveGrip(frmNoteStack* s, QPoint at) { s->imgResize_MouseMove(at); }
+    static void moveGrip(frmNoteStack* s, QPoint at, Qt::MouseButtons held = Qt::LeftButton)
+    {
+        s->imgResize_MouseMove(at, held);
+    }
     static void setLocked(frmNoteStack* s, bool lock, int i) { s->SetLocked(lock, i); }
 };
 

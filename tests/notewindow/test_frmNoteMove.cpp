@@ -94,8 +94,8 @@ TEST_F(NoteMove, TitleDragMovesTheWindowItselfWhenTheSystemRefuses)
     p->SaveTag = 0;
     const QPoint start = w->lblTitle->mapToGlobal(QPoint(5, 5));
     send(w->lblTitle, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(w->manualDragActive());
     send(w->lblTitle, QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(w->manualDragActive());
     EXPECT_EQ(w->pos(), QPoint(130, 120));
     send(w->lblTitle, QEvent::MouseButtonRelease, start + QPoint(30, 20), Qt::LeftButton,
          Qt::NoButton);
@@ -162,8 +162,8 @@ TEST_F(NoteMove, EdgeHandlesSizeTheWindowAndRecordOnlyTheSize)
         p->SaveTag = 0;
         send(handle, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
         send(handle, QEvent::MouseMove, start, Qt::NoButton, Qt::LeftButton);
-        EXPECT_TRUE(w->manualDragActive());
         send(handle, QEvent::MouseMove, start + c.delta, Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(w->manualDragActive());
         send(handle, QEvent::MouseButtonRelease, start + c.delta, Qt::LeftButton, Qt::NoButton);
         EXPECT_DOUBLE_EQ(w->Width(), w0 + c.dw);
         EXPECT_DOUBLE_EQ(w->Height(), h0 + c.dh);
