@@ -1,5 +1,7 @@
 #include "NoteFixture.h"
 
+#include "platform/WindowSystem.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -211,6 +213,129 @@ TEST_F(NoteMove, MovingOverTheWindowRestoresTheTitleButtons)
     send(w->fraTitleBar, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(frmNote::pictureOf(w->imgExit), QStringLiteral("closeup.gif"));
     EXPECT_EQ(frmNote::pictureOf(w->imgMinimize), QStringLiteral("minimizeup.gif"));
+}
+
+// Under a window manager: the window system takes the drag over, the release
+// never reaches the window, and what it did arrives as move and resize events.
+class NoteSystemDrag : public NoteMove
+{
+protected:
+    void SetUp() override
+    {
+        NoteMove::SetUp();
+        pf::WindowSystem::setSystemDragHook([this](QWidget*, Qt::Edges edges) {
+            asked.push_back(edges);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        pf::WindowSystem::setSystemDragHook({});
+        NoteMove::TearDown();
+    }
+
+    // A left press on a control and a pointer moving on past the drag distance.
+    QPoint startDrag(QWidget* control)
+    {
+        const QPoint at = control->mapToGlobal(QPoint(1, 1));
+        const QPoint step(QApplication::startDragDistance() + 4, 0);
+        send(control, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(control, QEvent::MouseMove, at + step, Qt::NoButton, Qt::LeftButton);
+        send(control, QEvent::MouseMove, at + step * 2, Qt::NoButton, Qt::LeftButton);
+        return at + step * 2;
+    }
+    // What Qt hands the control when the window system's drag ends.
+    static void systemDragEnds(QWidget* control, QPoint at)
+    {
+        send(control, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        send(control, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+    std::vector<Qt::Edges> asked;
+};
+
+TEST_F(NoteSystemDrag, TheTitleDragStoresThePlaceTheWindowSystemGave)
+{
+    auto p = jotling();
+    frmNote* w = window(p);
+    w->move(100, 100);
+    const QPoint end = startDrag(w->lblTitle);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Qt::Edges());
+    systemDragEnds(w->lblTitle, end);
+    p->SaveTag = 0;
+    w->move(400, 300); // the window manager places the window after the release
+    EXPECT_FLOAT_EQ(p->FrmLeft, 400 * 15);
+    EXPECT_FLOAT_EQ(p->FrmTop, 300 * 15);
+    EXPECT_EQ(p->SaveTag, 1);
+}
+
+TEST_F(NoteSystemDrag, SizingFromTheLeftStoresTheSizeAndKeepsThePlace)
+{
+    auto p = jotling();
+    p->FrmLeft = 111;
+    p->FrmTop = 222;
+    frmNote* w = window(p);
+    w->move(200, 200);
+    const QPoint end = startDrag(w->lblResizeh[1]);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Qt::Edges(Qt::LeftEdge));
+    systemDragEnds(w->lblResizeh[1], end);
+    p->SaveTag = 0;
+    const QRect g = w->geometry();
+    w->setGeometry(g.x() - 40, g.y(), g.width() + 40, g.height());
+    EXPECT_FLOAT_EQ(p->FrmWidth, (g.width() + 40) * 15);
+    EXPECT_DOUBLE_EQ(w->Width(), (g.width() + 40) * 15);
+    EXPECT_FLOAT_EQ(p->FrmLeft, 111);
+    EXPECT_FLOAT_EQ(p->FrmTop, 222);
+    EXPECT_EQ(p->SaveTag, 1);
+}
+
+TEST_F(NoteSystemDrag, AfterASystemResizeTheNextTitleDragMoves)
+{
+    auto p = jotling();
+    frmNote* w = window(p);
+    systemDragEnds(w->lblResize[1], startDrag(w->lblResize[1]));
+    // The move Qt handed back, with the button still down, started nothing more.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(w->manualDragActive());
+    startDrag(w->lblTitle);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], Qt::Edges());
+}
+
+TEST_F(NoteSystemDrag, AQuickClickOnTheTitleHandsTheWindowSystemNothing)
+{
+    auto p = jotling();
+    frmNote* w = window(p);
+    const QPoint at = w->lblTitle->mapToGlobal(QPoint(5, 5));
+    p->SaveTag = 0;
+    send(w->lblTitle, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(w->lblTitle, QEvent::MouseMove, at + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);
+    send(w->lblTitle, QEvent::MouseButtonRelease, at + QPoint(1, 1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(p->SaveTag, 1); // a click marks as a drag would
+    // The double click that follows reaches the title and rolls the window up.
+    send(w->lblTitle, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(p->FrmScrolledOn, vbTrue);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(NoteMove, TheWindowCarriesItsMinimumSizeForTheWindowManager)
+{
+    auto p = jotling();
+    frmNote* w = window(p);
+    const QSize unrolled(pf::Twips::toPx(800 * 1.25), pf::Twips::toPx(250 * 1.25));
+    EXPECT_EQ(w->minimumSize(), unrolled);
+    w->resize(11, 17); // as far as a window manager would go
+    EXPECT_EQ(w->size(), unrolled);
+    EXPECT_DOUBLE_EQ(w->Width(), pf::Twips::fromPx(unrolled.width()));
+    // Rolled up, the window is lower than that minimum.
+    w->lblTitle_DblClick();
+    EXPECT_EQ(w->minimumSize().height(), pf::Twips::toPx(240 * 1.25));
+    EXPECT_EQ(w->height(), pf::Twips::toPx(240 * 1.25));
+    w->lblTitle_DblClick();
+    EXPECT_EQ(w->minimumSize(), unrolled);
 }
 
 } // namespace
