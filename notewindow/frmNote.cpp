@@ -232,10 +232,6 @@ void frmNote::Form_Load()
     lblResize[5] = label(fraTitleBar);
     lblResize[4] = label(fraTitleBar);
     lblResizev[1] = label(fraTitleBar);
-    txtTitle = new QLineEdit(fraTitleBar);
-    txtTitle->setFrame(false);
-    txtTitle->setMaxLength(255);
-    txtTitle->installEventFilter(this);
     imgMenu = picture(fraTitleBar, QString());
     lblTitle = label(fraTitleBar);
     lblTitle->setText(QStringLiteral("Razozodi"));
@@ -276,9 +272,6 @@ void frmNote::Form_Load()
     QFont titleFont(QStringLiteral("Times New Roman"));
     titleFont.setPointSizeF(6.6);
     lblTitle->setFont(titleFont);
-    QFont titleBoxFont(QStringLiteral("Times New Roman"));
-    titleBoxFont.setPointSizeF(7.8);
-    txtTitle->setFont(titleBoxFont);
     QFont editFont(QStringLiteral("Times New Roman"));
     editFont.setPointSizeF(6);
     lblEdit->setFont(editFont);
@@ -304,7 +297,6 @@ void frmNote::Form_Load()
     setControlBack(fraTitleBar, lightYellow);
     setControlBack(fraButtons, lightYellow);
     setControlBack(fraPassword, lightYellow);
-    setControlBack(txtTitle, lightYellow);
     setControlBack(fraDisplay, pf::Color::system(pf::Color::Window));
     m_lineColor[linTitleBar] = 0;
     m_lineColor[linToolBar] = 0;
@@ -347,7 +339,6 @@ void frmNote::Form_Load()
     setTw(lblResizev[0], 0, 1920, 2660, 100);
 
     // Step 6: visibility.
-    txtTitle->hide();
     fraDisplay->show();
     fraText->hide();
     fraPassword->hide();
@@ -375,10 +366,6 @@ void frmNote::Form_Load()
     IconFitMargin = 75;
     HandleInset = 100 * s;
     TopRightGripOffset = 120 * s;
-
-    // Step 8: the title box lies over the title.
-    const TwRect t = tw(lblTitle);
-    setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
 
     // Step 9.
     lblPassword->setText(
@@ -467,7 +454,8 @@ QPlainTextEdit* frmNote::editBox()
     txtText->installEventFilter(this);
     txtText->viewport()->installEventFilter(this);
     txtText->viewport()->setMouseTracking(true);
-    setTabOrder(txtText, txtTitle);
+    if (txtTitle)
+        setTabOrder(txtText, txtTitle);
     // The box fills the text area and takes the look the display was given.
     const TwRect area = tw(fraText);
     setTw(txtText, 0, 0, area.Width, area.Height);
@@ -479,6 +467,33 @@ QPlainTextEdit* frmNote::editBox()
     txtText->setPlainText(m_editorPlain);
     txtText->show();
     return txtText;
+}
+
+QLineEdit* frmNote::titleEditor()
+{
+    if (txtTitle)
+        return txtTitle;
+    txtTitle = new QLineEdit(fraTitleBar);
+    txtTitle->setFrame(false);
+    txtTitle->setMaxLength(255);
+    txtTitle->installEventFilter(this);
+    txtTitle->hide();
+    if (txtText)
+        setTabOrder(txtText, txtTitle);
+    // It lies over the title, in the title's size once the window is laid out,
+    // and in the Jotling's colours.
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(ThisNoteProps ? lblTitle->font().pointSizeF() : 7.8);
+    txtTitle->setFont(f);
+    const TwRect t = tw(lblTitle);
+    setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
+    if (ThisNoteProps) {
+        setControlBack(txtTitle, ThisNoteProps->BackColor);
+        setControlFore(txtTitle, ThisNoteProps->ForeColor);
+    } else {
+        setControlBack(txtTitle, 0x00C0FFFF);
+    }
+    return txtTitle;
 }
 
 const QWidget* frmNote::textViewport() const
@@ -557,7 +572,8 @@ void frmNote::InitLayout()
         if (txtText)
             setTw(txtText, i.Left, i.Top, d.Width, d.Height);
         const TwRect t = tw(lblTitle);
-        setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
+        if (txtTitle)
+            setTw(txtTitle, t.Left, t.Top, t.Width, t.Height);
     }
     (void)scaled;
 
@@ -568,7 +584,7 @@ void frmNote::InitLayout()
     };
     scaleFont(lblEdit, 6);
     scaleFont(lblTitle, 6.6);
-    {
+    if (txtTitle) {
         QFont f = txtTitle->font();
         f.setPointSizeF(lblTitle->font().pointSizeF());
         txtTitle->setFont(f);
@@ -1467,7 +1483,7 @@ void frmNote::mnuTitle_Click()
             return;
         }
     }
-    txtTitle->setText(shownTitle());
+    titleEditor()->setText(shownTitle());
     txtTitle->setCursorPosition(int(txtTitle->text().size()));
     m_titleEditing = true;
     lblTitle->hide();
@@ -1479,7 +1495,7 @@ void frmNote::mnuTitle_Click()
 
 void frmNote::txtTitle_GotFocus()
 {
-    txtTitle->setText(shownTitle());
+    titleEditor()->setText(shownTitle());
     txtTitle->setSelection(0, int(txtTitle->text().size()));
 }
 
@@ -1488,7 +1504,7 @@ void frmNote::txtTitle_KeyPress(qint16& KeyAscii)
     if (KeyAscii != 13)
         return;
     KeyAscii = 0;
-    txtTitle->hide();
+    titleEditor()->hide();
     if (m_titleEditing)
         txtTitle_LostFocus();
 }
@@ -1499,7 +1515,7 @@ void frmNote::txtTitle_LostFocus()
         return;
     m_titleEditing = false;
     clsNoteProps& props = *ThisNoteProps;
-    if (txtTitle->text().trimmed().isEmpty()) {
+    if (titleEditor()->text().trimmed().isEmpty()) {
         if (isVisible()) {
             QPointer<frmNote> self(this);
             pf::MsgBox::show(QStringLiteral("You cannot have a zero-length title."),

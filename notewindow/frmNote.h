@@ -70,6 +70,7 @@ public:
     // Made on first use: most windows never open a menu or edit their text.
     void ensureMenus();
     QPlainTextEdit* editBox();
+    QLineEdit* titleEditor();
 
     // Arms the alarm timer, or kills it when it runs; seconds becomes milliseconds.
     void AlarmSet(qint32& seconds);

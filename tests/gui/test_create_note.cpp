@@ -231,7 +231,7 @@ TEST_F(CreateNoteTest, TitleEditingOnlyForANewJotlingWhenThePromptIsOn)
         ASSERT_TRUE(CreateNote(p, vbFalse, c.mode));
         frmNote* w = windowOf(p);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->txtTitle->isVisible(), c.editing);
+        EXPECT_EQ(w->titleEditor()->isVisible(), c.editing);
         w->Unload();
     }
 }
@@ -255,7 +255,7 @@ TEST_F(CreateNoteTest, StaysHiddenWhileADialogIsOpenUntilShowHiddenNotes)
     modForms::ShowHiddenNotes();
     EXPECT_TRUE(windowOf(a)->isVisible());
     EXPECT_TRUE(windowOf(b)->isVisible());
-    EXPECT_FALSE(windowOf(a)->txtTitle->isVisible()) << "shown without title editing";
+    EXPECT_FALSE(windowOf(a)->titleEditor()->isVisible()) << "shown without title editing";
     EXPECT_FALSE(frmNote::templateWindow()->isVisible());
 }
 

@@ -287,11 +287,11 @@ TEST_F(NoteDialogs, RenamingAReadOnlyJotlingAsksWithItsTitle)
     EXPECT_EQ(person.prompts, QStringList{QStringLiteral("'Diary'")});
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Invalid password.  Access to note failed."));
-    EXPECT_FALSE(w->txtTitle->isVisible());
+    EXPECT_FALSE(w->titleEditor()->isVisible());
 
     person.password = QStringLiteral("pw");
     w->mnuTitle_Click();
-    EXPECT_TRUE(w->txtTitle->isVisible());
+    EXPECT_TRUE(w->titleEditor()->isVisible());
     EXPECT_EQ(boxes.count(), 1);
 }
 

@@ -202,15 +202,15 @@ TEST_F(NoteEdit, RenameUntitledWithEnterStoresItsNumber)
     frmNote* w = window(p);
     p->SaveTag = 0;
     w->mnuTitle_Click();
-    EXPECT_TRUE(w->txtTitle->isVisible());
+    EXPECT_TRUE(w->titleEditor()->isVisible());
     EXPECT_FALSE(w->lblTitle->isVisible());
-    EXPECT_EQ(w->txtTitle->text(), QStringLiteral("9"));
-    EXPECT_EQ(w->txtTitle->selectedText(), QStringLiteral("9"));
+    EXPECT_EQ(w->titleEditor()->text(), QStringLiteral("9"));
+    EXPECT_EQ(w->titleEditor()->selectedText(), QStringLiteral("9"));
     qint16 key = 13;
     w->txtTitle_KeyPress(key);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(p->TitleBarTitle, QStringLiteral("9"));
-    EXPECT_FALSE(w->txtTitle->isVisible());
+    EXPECT_FALSE(w->titleEditor()->isVisible());
     EXPECT_TRUE(w->lblTitle->isVisible());
     EXPECT_EQ(p->SaveTag, 1);
 }
@@ -221,14 +221,14 @@ TEST_F(NoteEdit, TitleKeepsBlanksAndRefusesOnlyBlanks)
     p->TitleBarTitle = QStringLiteral("Old");
     frmNote* w = window(p);
     w->mnuTitle_Click();
-    w->txtTitle->setText(QStringLiteral("  New  "));
+    w->titleEditor()->setText(QStringLiteral("  New  "));
     qint16 key = 13;
     w->txtTitle_KeyPress(key);
     EXPECT_EQ(p->TitleBarTitle, QStringLiteral("  New  "));
 
     pf::MsgBox::Recorder boxes;
     w->mnuTitle_Click();
-    w->txtTitle->setText(QStringLiteral("   "));
+    w->titleEditor()->setText(QStringLiteral("   "));
     p->SaveTag = 0;
     key = 13;
     w->txtTitle_KeyPress(key);
@@ -238,8 +238,8 @@ TEST_F(NoteEdit, TitleKeepsBlanksAndRefusesOnlyBlanks)
     EXPECT_EQ(boxes.shown()[0].icon(), int(pf::MsgBox::Critical));
     EXPECT_EQ(p->TitleBarTitle, QStringLiteral("  New  "));
     EXPECT_EQ(p->SaveTag, 0);
-    EXPECT_TRUE(w->txtTitle->isVisible()); // the editor opens again
-    EXPECT_EQ(w->txtTitle->text(), QStringLiteral("  New  "));
+    EXPECT_TRUE(w->titleEditor()->isVisible()); // the editor opens again
+    EXPECT_EQ(w->titleEditor()->text(), QStringLiteral("  New  "));
 }
 
 TEST_F(NoteEdit, TitleEditorTakesAtMost255Characters)
@@ -262,9 +262,9 @@ TEST_F(NoteEdit, TitleEditorTakesAtMost255Characters)
         auto p = jotling();
         frmNote* w = window(p);
         w->mnuTitle_Click();
-        w->txtTitle->clear();
-        c.enter(w->txtTitle);
-        EXPECT_EQ(w->txtTitle->text(), longer.left(255));
+        w->titleEditor()->clear();
+        c.enter(w->titleEditor());
+        EXPECT_EQ(w->titleEditor()->text(), longer.left(255));
         qint16 key = 13;
         w->txtTitle_KeyPress(key);
         EXPECT_EQ(p->TitleBarTitle, longer.left(255));
@@ -278,7 +278,7 @@ TEST_F(NoteEdit, BlankTitleOnAHiddenWindowKeepsTheStoredOne)
     frmNote* w = window(p, false);
     pf::MsgBox::Recorder boxes;
     w->mnuTitle_Click();
-    w->txtTitle->setText(QString());
+    w->titleEditor()->setText(QString());
     qint16 key = 13;
     w->txtTitle_KeyPress(key);
     EXPECT_EQ(boxes.count(), 0);

@@ -49,7 +49,7 @@ TEST_F(NoteLayout, OverlaidControlsShareTheirPlace)
     auto same = [](const TwRect& a, const TwRect& b) {
         return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
     };
-    EXPECT_TRUE(same(w->tw(w->txtTitle), w->tw(w->lblTitle)));
+    EXPECT_TRUE(same(w->tw(w->titleEditor()), w->tw(w->lblTitle)));
     EXPECT_TRUE(same(w->tw(w->fraText), w->tw(w->fraDisplay)));
     const TwRect d = w->tw(w->fraDisplay);
     for (QWidget* c : std::initializer_list<QWidget*>{w->editBox(), w->lblDisplay, w->imgDisplay}) {
@@ -151,7 +151,7 @@ TEST_F(NoteLayout, ResizePlacesHandlesButtonsTitleAndLines)
     EXPECT_DOUBLE_EQ(w->tw(w->imgExit).Left, 3000 - 210 * s);
     EXPECT_DOUBLE_EQ(w->tw(w->imgMinimize).Left, 3000 - 430 * s);
     EXPECT_DOUBLE_EQ(w->tw(w->lblTitle).Width, 3000 - 770 * s);
-    EXPECT_DOUBLE_EQ(w->tw(w->txtTitle).Width, 3000 - 770 * s);
+    EXPECT_DOUBLE_EQ(w->tw(w->titleEditor()).Width, 3000 - 770 * s);
     EXPECT_DOUBLE_EQ(w->tw(w->fraDisplay).Width, 3000 - 50 * s);
     EXPECT_DOUBLE_EQ(w->line(w->linTitleBar).X2, 3000);
     EXPECT_DOUBLE_EQ(w->line(w->linToolBar).X2, 3000);

@@ -43,12 +43,13 @@ TEST_F(ApplyNote, ColoursFontsAndLines)
         frmNote* w = window(p);
         for (QWidget* f : std::initializer_list<QWidget*>{
                  w->fraButtons, w->fraDisplay, w->fraPassword, w->fraText, w->fraTitleBar, w,
-                 w->editBox(), w->txtTitle})
+                 w->editBox(), w->titleEditor()})
             EXPECT_EQ(w->backColorOf(f), c.back);
         EXPECT_EQ(w->lineColorOf(w->linTitleBar), c.line);
         EXPECT_EQ(w->lineColorOf(w->linToolBar), c.line);
-        for (QWidget* f : std::initializer_list<QWidget*>{w->lblDisplay, w->editBox(), w->lblTitle,
-                                                          w->txtTitle, w->lblEdit, w->lblPassword})
+        for (QWidget* f :
+             std::initializer_list<QWidget*>{w->lblDisplay, w->editBox(), w->lblTitle,
+                                             w->titleEditor(), w->lblEdit, w->lblPassword})
             EXPECT_EQ(w->foreColorOf(f), 0x00112233);
         EXPECT_EQ(w->lblDisplay->font().family(), QStringLiteral("Arial"));
         EXPECT_TRUE(w->editBox()->font().bold());
@@ -200,7 +201,7 @@ TEST_F(ApplyNote, MissingButtonPicturesShowNothing)
 
 // A window costs what it shows: the edit box and the menus come with their
 // first use, and the program's pictures are read once for every window.
-TEST_F(ApplyNote, EditBoxAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
+TEST_F(ApplyNote, EditBoxTitleEditorAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
 {
     auto p = jotling();
     p->BackColor = 0x00336699;
@@ -211,8 +212,10 @@ TEST_F(ApplyNote, EditBoxAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
     frmNote* w = window(p);
     frmNote* other = window(jotling());
     EXPECT_EQ(w->txtText, nullptr);
+    EXPECT_EQ(w->txtTitle, nullptr);
     EXPECT_EQ(w->mnuPopup, nullptr);
     EXPECT_TRUE(w->findChildren<QPlainTextEdit*>().isEmpty());
+    EXPECT_TRUE(w->findChildren<QLineEdit*>().isEmpty());
     EXPECT_TRUE(w->findChildren<QMenu*>().isEmpty());
     ASSERT_FALSE(w->imgExit->pixmap().isNull());
     EXPECT_EQ(w->imgExit->pixmap().cacheKey(), other->imgExit->pixmap().cacheKey());
@@ -230,6 +233,15 @@ TEST_F(ApplyNote, EditBoxAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
     EXPECT_EQ(w->editBox(), w->txtText);
     w->LeaveEditMode();
     EXPECT_EQ(p->Data, QStringLiteral("one\r\ntwo"));
+
+    w->mnuTitle_Click();
+    ASSERT_NE(w->txtTitle, nullptr);
+    EXPECT_TRUE(w->txtTitle->isVisible());
+    EXPECT_EQ(w->backColorOf(w->txtTitle), 0x00336699);
+    EXPECT_EQ(w->foreColorOf(w->txtTitle), 0x00112233);
+    EXPECT_EQ(w->txtTitle->geometry(), w->lblTitle->geometry());
+    EXPECT_DOUBLE_EQ(w->txtTitle->font().pointSizeF(), w->lblTitle->font().pointSizeF());
+    EXPECT_EQ(w->titleEditor(), w->txtTitle);
 
     w->ensureMenus();
     ASSERT_NE(w->mnuPopup, nullptr);

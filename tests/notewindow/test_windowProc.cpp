@@ -88,7 +88,7 @@ TEST_F(WindowProc, WindowDeletedWhileItsMessageBoxIsOpen)
         return int(pf::MsgBox::OK);
     });
     w->mnuTitle_Click();
-    w->txtTitle->setText(QString());
+    w->titleEditor()->setText(QString());
     qint16 key = 13;
     w->txtTitle_KeyPress(key);
     EXPECT_TRUE(guard.isNull());
