@@ -1014,6 +1014,9 @@ void frmNoteStack::TransferAllToDesktop()
     QPointer<frmStatus> status = frmStatus::instance();
     status->setWindowTitle(QStringLiteral("Transferring ... - Razozodi"));
     status->Initialize(QStringLiteral("Transferring jotlings to desktop ..."), n);
+    // Each new note window maps on top of the others; the progress window has
+    // to stay above them, on-top Jotlings included, until the run ends.
+    pf::WindowSystem::setOnTop(status, true);
     status->show();
     status->repaint();
     if (status->proStatus) {
@@ -1031,6 +1034,8 @@ void frmNoteStack::TransferAllToDesktop()
             status->proStatus->repaint();
         }
         NoteToDesktop(-1);
+        if (status)
+            status->raise();
     }
     if (status) {
         status->hide();
