@@ -869,6 +869,8 @@ void frmNoteStack::commitText(int index)
         txtText[index]->setPlainText(p->Data);
     NoteEditing[index] = false;
     lblDisplay[index]->setText(p->Data);
+    // An inactive window keeps the focus on a hidden box and hands it back later.
+    txtText[index]->clearFocus();
     txtText[index]->hide();
     fraText[index]->hide();
     // Another tab may be shown by now: only the selected one's display returns.

@@ -231,7 +231,8 @@ void frmNoteStack::lblDisplay_MouseDown(int index, int button)
 
 void frmNoteStack::txtText_GotFocus(int index)
 {
-    if (StackEmpty || index != selectedIndex() || !holds(index))
+    // A hidden box can get the focus back when a menu closes; that is no edit.
+    if (StackEmpty || index != selectedIndex() || !holds(index) || !txtText[index]->isVisible())
         return;
     lblEdit->setText(QStringLiteral("Editing ..."));
     NoteEditing[index] = true;

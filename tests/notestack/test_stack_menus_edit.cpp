@@ -7,6 +7,10 @@
 #include "support/PrintCapture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
@@ -627,4 +631,47 @@ TEST_F(StackActions, ALockedJotlingsMenuAlwaysOffersLocked)
     EXPECT_TRUE(menu.items["mnuLocked"].enabled);
     EXPECT_TRUE(menu.items["mnuLocked"].checked);
     EXPECT_FALSE(st->isLocked(1));
+}
+
+TEST_F(StackActions, MenuClosedWithEscapeLeavesNothingEditing)
+{
+    // The text box that had the focus is hidden by then; the window must not
+    // hand the focus back to it when the menu closes.
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"EditRunningWhenTheMenuOpens", [this] { st->lblDisplay_MouseDown(0, Qt::LeftButton); }},
+        {"EditEndedByTheTitle",
+         [this] {
+             st->lblDisplay_MouseDown(0, Qt::LeftButton);
+             st->lblTitle_MouseDown(Qt::LeftButton);
+         }},
+        {"NothingEditedBefore", [] {}},
+    };
+    auto p = makeNote(1, "a");
+    add(p);
+    st->show();
+    st->activateWindow();
+    QCoreApplication::processEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        bool opened = false;
+        QTimer person; // presses Escape once the menu is up
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                person.stop();
+                opened = true;
+                QTest::keyClick(popup, Qt::Key_Escape);
+            }
+        });
+        person.start(5);
+        st->imgMenu_MouseDown(Qt::LeftButton); // the real menu
+        EXPECT_TRUE(opened);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(st->lblEdit->text(), p->DateCreated);
+        EXPECT_FALSE(st->isEditing(0));
+        EXPECT_TRUE(st->fraDisplay[0]->isVisibleTo(st));
+    }
 }
