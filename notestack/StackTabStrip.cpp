@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
@@ -17,19 +18,30 @@ StackTabBar::StackTabBar(QWidget* parent) : QTabBar(parent)
     setFocusPolicy(Qt::NoFocus); // out of the Tab-key order
 }
 
-void StackTabBar::setTabWidthPx(int px)
+void StackTabBar::setCaptionWidthPx(int px)
 {
-    m_tabWidthPx = qMax(1, px);
+    m_captionWidthPx = qMax(1, px);
     // Makes the bar lay its tabs out again with the new width.
     setIconSize(iconSize());
     updateGeometry();
     update();
 }
 
+// What the style keeps free around a tab's text, plus a pixel on either side
+// for letters whose ink reaches past their advance.
+int StackTabBar::textMarginsPx(int index) const
+{
+    QStyleOptionTab opt;
+    initStyleOption(&opt, index);
+    opt.rect = QRect(0, 0, 1000, qMax(opt.rect.height(), 1));
+    const QRect text = style()->subElementRect(QStyle::SE_TabBarTabText, &opt, this);
+    return qMax(0, opt.rect.width() - text.width()) + 2;
+}
+
 QSize StackTabBar::tabSizeHint(int index) const
 {
     QSize s = QTabBar::tabSizeHint(index);
-    s.setWidth(m_tabWidthPx);
+    s.setWidth(m_captionWidthPx + textMarginsPx(index));
     return s;
 }
 

@@ -9,15 +9,17 @@ class StackTabBar : public QTabBar
     Q_OBJECT
 public:
     explicit StackTabBar(QWidget* parent = nullptr);
-    void setTabWidthPx(int px);
-    int tabWidthPx() const { return m_tabWidthPx; }
+    // The width a fitted caption takes; each tab adds the style's own margins.
+    void setCaptionWidthPx(int px);
+    int captionWidthPx() const { return m_captionWidthPx; }
 
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
 
 private:
-    int m_tabWidthPx = 100;
+    int textMarginsPx(int index) const;
+    int m_captionWidthPx = 100;
 };
 
 class StackTabStrip : public QWidget
@@ -38,8 +40,8 @@ public:
     // Selecting by code does not raise clicked().
     void selectPosition(int position);
 
-    void setTabWidthPx(int px) { m_bar->setTabWidthPx(px); }
-    int tabWidthPx() const { return m_bar->tabWidthPx(); }
+    void setCaptionWidthPx(int px) { m_bar->setCaptionWidthPx(px); }
+    int captionWidthPx() const { return m_bar->captionWidthPx(); }
     // The band below the note area where the row of tabs lies, in pixels from
     // the strip's top.
     void setBandTop(int px);

@@ -49,8 +49,6 @@ constexpr float kDesignWidth = 2784;
 constexpr float kDesignHeight = 2880;
 // The tab strip's own tab width at design (twips); captions are fitted to it.
 constexpr float kDesignTabWidth = 700;
-// Room for the tab's own margins around its fitted caption.
-constexpr int kTabPaddingPx = 12;
 
 const char* const kStackFont = "Times New Roman";
 const char* const kPanelFont = "MS Sans Serif";
@@ -426,7 +424,7 @@ void frmNoteStack::Form_Load()
     MinLayoutWidth = 2500 * s;
     MinLayoutHeight = 2000 * s;
     TabWidth = TabWidth * s;
-    tabNotes->setTabWidthPx(pf::Twips::toPx(std::nearbyint(TabWidth)) + kTabPaddingPx);
+    tabNotes->setCaptionWidthPx(pf::Twips::toPx(std::nearbyint(TabWidth)));
     MenuOffsetY = MenuOffsetY * s;
 
     // 16.-20.

@@ -2,6 +2,7 @@
 // minimising and the missing Close.
 #include "NoteStackFixture.h"
 
+#include "notestack/StackTabStrip.h"
 #include "notewindow/modForms.h"
 
 #include "platform/Twips.h"
@@ -11,6 +12,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOption>
 #include <ostream>
 
 namespace
@@ -250,4 +253,32 @@ TEST_F(NoteStackTest, MissingPicturesLeaveButtonsEmpty)
     EXPECT_TRUE(st->imgAlarm->pixmap().isNull());
     NoteStackProbe::pressHide(st, Qt::LeftButton);
     EXPECT_TRUE(st->imgHide->pixmap().isNull());
+}
+
+TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
+{
+    // The style's text area of a tab holds the ink of every caption that was
+    // fitted to the tab width, first and last letter included.
+    st->show();
+    const QStringList titles = {"MWMWMWMWMWMWMWMWMWMWMWMW", "WWWW", "fjfjfjfjfjfjfjfjfjfjfj",
+                                "Ay, Ay, Ay, Ay, Ay, Ay, Ay", "x"};
+    for (int i = 0; i < titles.size(); ++i)
+        add(makeNote(i + 1, titles[i]));
+    StackTabBar* bar = st->tabNotes->bar();
+    ASSERT_EQ(bar->count(), titles.size());
+    const QFontMetrics fm(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        const QString caption = bar->tabText(i);
+        ASSERT_FALSE(caption.isEmpty());
+        EXPECT_LE(fm.horizontalAdvance(caption), pf::Twips::toPx(st->TabWidth));
+        QStyleOptionTab opt;
+        opt.initFrom(bar);
+        opt.rect = bar->tabRect(i);
+        opt.text = caption;
+        opt.shape = bar->shape();
+        const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+        EXPECT_GE(text.width(), fm.boundingRect(caption).width() + 1)
+            << "tab " << opt.rect.width() << " px, text area " << text.width() << " px";
+    }
 }
