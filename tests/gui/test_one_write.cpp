@@ -159,6 +159,14 @@ TEST_F(OneWrite, SaveAllWritesOnceTheBytesTheSingleSavesWouldLeave)
         EXPECT_EQ(once.toHex(), readAll(gDatPath).toHex());
         gDatPath = saved;
     }
+
+    // One Jotling's own save stays one write of its own.
+    notes[1]->Data = QStringLiteral("saved alone");
+    notes[1]->SaveTag = 1;
+    const int writes = modFileIO::WriteCount();
+    windowOf(notes[1])->SaveThisNote();
+    EXPECT_EQ(modFileIO::WriteCount() - writes, 1);
+    EXPECT_EQ(records(readAll(gDatPath)).value(notes[1]->Tag)->Data, notes[1]->Data);
 }
 
 TEST_F(OneWrite, CancelKeepsWhatWasSavedBeforeIt)
