@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     modFileIO::SaveNoteRecord(note, true);
     modFileIO::SaveNoteRecord(note, false);
 
+    // Every input starts from an empty folder: no backup, damaged or kept-aside
+    // copy of the inputs before.
     QDir dir(fuzz::folder());
-    for (const QString& name : dir.entryList({QStringLiteral("razozodi.dat.damaged-*")}))
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         QFile::remove(dir.filePath(name));
     fuzz::forgetNotes();
     return 0;
