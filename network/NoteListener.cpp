@@ -218,9 +218,11 @@ void NoteListener::serverError(const QString& description)
     // the box is modal and lets other events run: stop taking this peer's bytes first
     if (served)
         served->disconnect(this);
-    pf::MsgBox::show(QStringLiteral("Server Error. ") + QStringLiteral("Server says: ") +
-                         description,
-                     pf::MsgBox::OKOnly);
+    // while it is open the next sender may fail too: that one is only dropped
+    pf::MsgBox::showAlone("server error",
+                          QStringLiteral("Server Error. ") + QStringLiteral("Server says: ") +
+                              description,
+                          pf::MsgBox::OKOnly);
     // unless the time-out has already let the next sender in
     if (served && served == m_connection)
         KillServerTimer();

@@ -75,9 +75,11 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
     if (!props || mode < NewNote || mode > LoadedNote)
         return false;
     if (mode != MovedNote && gNoteCount > kMaxNotes - 1) {
-        pf::MsgBox::show(QStringLiteral("You cannot have more than 100 Razozodi.\n"
-                                        "Jotling not created."),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
+        // Received Jotlings keep coming while the box is open: one box says it.
+        pf::MsgBox::showAlone("limit",
+                              QStringLiteral("You cannot have more than 100 Razozodi.\n"
+                                             "Jotling not created."),
+                              pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
         return false;
     }
     clsNoteProps& p = *props;

@@ -84,10 +84,12 @@ void ApplyNoteProps(clsNoteProps& props, frmNote* frm)
         // A file that is no picture shows nothing; the Jotling keeps its setting.
         frmNote::LoadPictureFile(frm->imgDisplay, props.PicFile);
     } else {
-        pf::MsgBox::show(QStringLiteral("The image ") + props.PicFile +
-                             QStringLiteral(" could not be found.\nLoading jotling without image."),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                         QStringLiteral("File Not Found"));
+        // Every received Jotling takes the template's picture: one box at a time.
+        pf::MsgBox::showAlone(
+            "missing image",
+            QStringLiteral("The image ") + props.PicFile +
+                QStringLiteral(" could not be found.\nLoading jotling without image."),
+            pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("File Not Found"));
         props.BackPicOn = vbFalse;
     }
 }
@@ -120,7 +122,8 @@ void ApplyNoteState(clsNoteProps& props, frmNote* frm)
     }
     // S5
     if (on(props.SoundFileOn) && !fileFound(props.SoundFile)) {
-        pf::MsgBox::show(
+        pf::MsgBox::showAlone(
+            "missing sound",
             QStringLiteral("The sound ") + props.SoundFile +
                 QStringLiteral(" could not be found.\nSetting alarm flashing window only."),
             pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("File Not Found"));

@@ -1,5 +1,8 @@
 #include "platform/MsgBox.h"
 
+#include <QByteArray>
+#include <QSet>
+
 namespace pf::MsgBox {
 
 namespace {
@@ -28,6 +31,20 @@ int show(const QString& prompt, int style, const QString& title)
     Shown box{prompt, style, title.isEmpty() ? QStringLiteral("Razozodi") : title};
     Handler h = current(); // a copy: the handler may be replaced while it runs
     return h ? h(box) : defaultAnswer(box);
+}
+
+int showAlone(const char* kind, const QString& prompt, int style, const QString& title)
+{
+    static QSet<QByteArray> open;
+    const QByteArray key(kind);
+    if (open.contains(key))
+        return OK;
+    open.insert(key);
+    struct Closed {
+        const QByteArray& key;
+        ~Closed() { open.remove(key); }
+    } closed{key};
+    return show(prompt, style, title);
 }
 
 void setHandler(Handler h) { current() = std::move(h); }

@@ -39,6 +39,13 @@ using Handler = std::function<int(const Shown&)>;
 // program's own title.
 int show(const QString& prompt, int style = OKOnly, const QString& title = QString());
 
+// As show(), unless a box shown through this call under the same `kind` is
+// still open: a modal box lets events run, and the network can ask for the same
+// box again meanwhile. Then nothing more is shown and OK comes back, so the
+// boxes never nest without bound.
+int showAlone(const char* kind, const QString& prompt, int style = OKOnly,
+              const QString& title = QString());
+
 // The handler that really shows the box; the window library installs one that
 // draws it, tests install their own.
 void setHandler(Handler handler);

@@ -569,6 +569,36 @@ TEST_F(Listener, ErrorBoxOpenWhileTheTimeOutLetsTheNextSenderIn)
     EXPECT_EQ(fakes::created().size(), 1);
 }
 
+TEST_F(Listener, ErrorWhileAnErrorBoxIsOpenDropsWithoutAnotherBox)
+{
+    Peer first;
+    ASSERT_TRUE(first.connectTo(port));
+    ASSERT_TRUE(first.receives("250"));
+    std::unique_ptr<Peer> next;
+    int shown = 0, depth = 0, deepest = 0;
+    const auto previous = pf::MsgBox::handler();
+    pf::MsgBox::setHandler([&](const pf::MsgBox::Shown&) {
+        ++shown;
+        deepest = std::max(deepest, ++depth);
+        if (shown == 1) {
+            pf::Timers::fire(&listener, listener.serverTimerId());
+            next = std::make_unique<Peer>();
+            next->connectTo(port);
+            next->receives("250");
+            raiseSocketError(listener, QAbstractSocket::NetworkError);
+        }
+        --depth;
+        return int(pf::MsgBox::OK);
+    });
+    raiseSocketError(listener, QAbstractSocket::NetworkError);
+    pf::MsgBox::setHandler(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(deepest, 1);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->dropped()) << "the second error still drops its sender";
+    EXPECT_TRUE(backToListening());
+}
+
 class ListenerStart : public ::testing::Test
 {
 protected:
