@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -186,16 +187,21 @@ frmBook::frmBook()
 
     for (QLabel* l : {lblAlias, lblAddress})
         l->setTextFormat(Qt::PlainText);
-    QPlainTextEdit* box = newAddressBox();
-    txtAddress.append(box);
-    box->show();
+    txtAddress = new QPlainTextEdit(fraList);
+    txtAddress->setObjectName(QStringLiteral("txtAddress"));
+    txtAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAddress->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtAddress->viewport()->installEventFilter(this);
+    m_nodeIcon.addPixmap(QPixmap(gImagesPath + QStringLiteral("/bookalias.png")), QIcon::Normal);
+    m_nodeIcon.addPixmap(QPixmap(gImagesPath + QStringLiteral("/bookaliasselected.png")),
+                         QIcon::Selected);
 
     design(this, {0, 0, kClientWidth, kClientHeight});
     design(fraList, kFraList);
     design(lblAlias, kLblAlias);
     design(treAddress, kTreAddress);
     design(lblAddress, kLblAddress);
-    design(box, kTxtAddress);
+    design(txtAddress, kTxtAddress);
     design(cmdAdd, kCmdAdd);
     design(cmdDelete, kCmdDelete);
     design(cmdSelect, kCmdSelect);
@@ -215,20 +221,12 @@ frmBook::frmBook()
     Form_Load();
 }
 
-QPlainTextEdit* frmBook::newAddressBox()
+QTreeWidgetItem* frmBook::newNode(const QString& alias)
 {
-    auto* box = new QPlainTextEdit(fraList);
-    box->setObjectName(QStringLiteral("txtAddress"));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->viewport()->installEventFilter(this);
-    if (!txtAddress.isEmpty()) {
-        QPlainTextEdit* first = txtAddress.first();
-        box->setGeometry(first->geometry());
-        box->setFont(first->font());
-    }
-    box->hide();
-    return box;
+    auto* node = new QTreeWidgetItem(QStringList{alias});
+    node->setIcon(0, m_nodeIcon);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    return node;
 }
 
 void frmBook::Form_Load()
@@ -247,7 +245,7 @@ void frmBook::Form_Load()
     SelectedText.clear();
     OKPressed = false;
     IsAddressBook = true;
-    txtAddress.first()->setReadOnly(true); // nothing to type into before an alias exists
+    txtAddress->setReadOnly(true); // nothing to type into before an alias exists
     resize(pf::Twips::toPx(MinWidth - kFrameWidth * s),
            pf::Twips::toPx(MinHeight + 50 - kFrameHeight * s));
     ArrangeControls(pf::Twips::fromPx(height()) + kFrameHeight * s,
@@ -270,9 +268,23 @@ void frmBook::Initialize(bool isAddressBook)
         for (const modSend::SendBookRow& r : modFileIO::ReadSendBook())
             addLine(r.alias, entryLine(r.host, r.name, r.port, true));
     }
-    for (const auto& a : aliases)
-        AddAliasNode(a.first, modText::trimBlanks(a.second));
-    if (treAddress->topLevelItemCount() > 1) {
+    // As AddAliasNode for each, without showing every alias on the way.
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(aliases.size());
+    for (const auto& a : aliases) {
+        NodeSerial += 1;
+        QString shown = modText::trimBlanks(a.second);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        AliasTexts.append(shown);
+        nodes.append(newNode(a.first));
+    }
+    AliasCount += int(nodes.size());
+    {
+        const QSignalBlocker quiet(treAddress);
+        treAddress->addTopLevelItems(nodes);
+    }
+    if (treAddress->topLevelItemCount() > 0) {
+        txtAddress->setReadOnly(false);
         treAddress->setCurrentItem(treAddress->topLevelItem(0));
         ShowAddressBox(0);
     }
@@ -281,29 +293,19 @@ void frmBook::Initialize(bool isAddressBook)
 void frmBook::AddAliasNode(const QString& alias, const QString& text)
 {
     NodeSerial += 1;
-    if (AliasCount != 0) {
-        txtAddress.append(newAddressBox());
-        for (QPlainTextEdit* b : txtAddress)
-            b->hide();
-        txtAddress[AliasCount]->show();
-    }
-    QPlainTextEdit* box = txtAddress[AliasCount];
-    box->setReadOnly(false);
     // The box shows lines; the books keep them ended by CR LF.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(shown);
+    AliasTexts.append(shown);
     AliasCount += 1;
-
-    auto* node = new QTreeWidgetItem(QStringList{alias});
-    QIcon icon;
-    icon.addPixmap(QPixmap(gImagesPath + QStringLiteral("/bookalias.png")), QIcon::Normal);
-    icon.addPixmap(QPixmap(gImagesPath + QStringLiteral("/bookaliasselected.png")),
-                   QIcon::Selected);
-    node->setIcon(0, icon);
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    treAddress->addTopLevelItem(node);
+    txtAddress->setReadOnly(false);
+    QTreeWidgetItem* node = newNode(alias);
+    {
+        const QSignalBlocker quiet(treAddress);
+        treAddress->addTopLevelItem(node);
+    }
     treAddress->setCurrentItem(node);
+    ShowAddressBox(AliasCount - 1);
 }
 
 void frmBook::cmdAdd_Click()
@@ -393,20 +395,20 @@ void frmBook::treAddress_NodeClick()
 
 void frmBook::ShowAddressBox(int index)
 {
-    if (index < 0 || index >= txtAddress.size())
+    if (index < 0 || index >= AliasTexts.size() || index == m_shown)
         return;
-    for (int i = 0; i < txtAddress.size(); ++i)
-        if (i != index)
-            txtAddress[i]->hide();
-    txtAddress[index]->show();
+    // what was typed for the alias shown so far waits with the others
+    if (m_shown >= 0 && m_shown < AliasTexts.size())
+        AliasTexts[m_shown] = txtAddress->toPlainText();
+    m_shown = index;
+    txtAddress->setPlainText(AliasTexts[index]);
 }
 
-int frmBook::shownAddressBox() const
+QString frmBook::entryText(int index) const
 {
-    for (int i = 0; i < txtAddress.size(); ++i)
-        if (!txtAddress[i]->isHidden())
-            return i;
-    return -1;
+    if (index == m_shown)
+        return txtAddress->toPlainText();
+    return AliasTexts.value(index);
 }
 
 void frmBook::txtAddress_Click(int)
@@ -438,7 +440,10 @@ void frmBook::DeleteSelectedAlias()
     if (index < 0)
         return;
     RemoveAddressBox(index);
-    delete treAddress->takeTopLevelItem(index);
+    {
+        const QSignalBlocker quiet(treAddress);
+        delete treAddress->takeTopLevelItem(index);
+    }
     if (treAddress->topLevelItemCount() > 0) {
         treAddress->setCurrentItem(treAddress->topLevelItem(0));
         ShowAddressBox(0);
@@ -447,22 +452,24 @@ void frmBook::DeleteSelectedAlias()
 
 void frmBook::RemoveAddressBox(int index)
 {
-    if (treAddress->topLevelItemCount() > 1) {
-        for (int j = index; j <= AliasCount - 2; ++j)
-            txtAddress[j]->setPlainText(txtAddress[j + 1]->toPlainText());
-        QPlainTextEdit* last = txtAddress.takeLast();
-        last->hide();
-        last->deleteLater();
-    } else {
-        txtAddress.first()->clear();
-        txtAddress.first()->setReadOnly(true);
+    // The entries of the aliases after it move down with their nodes.
+    if (index >= 0 && index < AliasTexts.size())
+        AliasTexts.removeAt(index);
+    if (m_shown == index)
+        m_shown = -1; // the box's text goes with its alias
+    else if (m_shown > index)
+        --m_shown;
+    if (AliasTexts.isEmpty()) {
+        m_shown = -1;
+        txtAddress->clear();
+        txtAddress->setReadOnly(true);
     }
     AliasCount -= 1;
 }
 
 QString frmBook::boxText(int index) const
 {
-    QString text = txtAddress.value(index) ? txtAddress[index]->toPlainText() : QString();
+    QString text = entryText(index);
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
@@ -515,7 +522,7 @@ bool frmBook::GetBookResult(QString& alias, QString& text, bool& selected)
     if (!OKPressed)
         return true;
     modStreams::BookPairs pairs;
-    for (int i = 0; i < treAddress->topLevelItemCount() && i < txtAddress.size(); ++i) {
+    for (int i = 0; i < treAddress->topLevelItemCount() && i < AliasTexts.size(); ++i) {
         QString value = boxText(i);
         if (trimEntryText(value).isEmpty())
             continue;
@@ -558,10 +565,8 @@ void frmBook::ArrangeControls(double height, double width)
     move(cmdDelete, r.left(), h - kAddBottom * s, r.width(), r.height());
     r = twipsRect(treAddress);
     move(treAddress, r.left(), r.top(), r.width(), h - kTreeShrink * s);
-    for (QPlainTextEdit* box : txtAddress) {
-        r = twipsRect(box);
-        move(box, r.left(), r.top(), w - kBoxShrinkW * s, h - kBoxShrinkH * s);
-    }
+    r = twipsRect(txtAddress);
+    move(txtAddress, r.left(), r.top(), w - kBoxShrinkW * s, h - kBoxShrinkH * s);
     r = twipsRect(fraList);
     move(fraList, r.left(), r.top(), w - kFraShrinkW * s, h - kFraShrinkH * s);
 
@@ -614,12 +619,7 @@ bool frmBook::eventFilter(QObject* watched, QEvent* event)
             m_gripDrag = false;
         return pf::Form::eventFilter(watched, event);
     }
-    if (t == QEvent::MouseButtonPress) {
-        for (int i = 0; i < txtAddress.size(); ++i)
-            if (watched == txtAddress[i]->viewport()) {
-                txtAddress_Click(i);
-                break;
-            }
-    }
+    if (t == QEvent::MouseButtonPress && watched == txtAddress->viewport())
+        txtAddress_Click(m_shown);
     return pf::Form::eventFilter(watched, event);
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The book editor: the aliases of the address book or the send book as a tree,
 // the entries of the selected alias in a text box beside it, one per line.
+// One box serves every alias: the entries of the others wait as text, so a
+// book of thousands of aliases opens at once.
 // The caller loads it (instance()), sets the caption, calls Initialize, shows it
 // with pf::Modal::show, calls GetBookResult and unloads it (unloadInstance()).
 // Nothing is written before GetBookResult, and only after OK or Select.
 #include "platform/Form.h"
 
-#include <QList>
+#include <QIcon>
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QPlainTextEdit;
@@ -39,7 +42,7 @@ public:
     QLabel* lblAlias = nullptr;
     QTreeWidget* treAddress = nullptr;
     QLabel* lblAddress = nullptr;
-    QList<QPlainTextEdit*> txtAddress; // box i belongs to alias node i (0-based)
+    QPlainTextEdit* txtAddress = nullptr; // the entries of the shown alias
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSelect = nullptr;
@@ -64,8 +67,10 @@ public:
     int aliasCount() const { return AliasCount; }
     // Whether a label edit is open.
     bool isEditingLabel() const { return m_openEditors > 0; }
-    // The box shown beside the tree (-1 when none is).
-    int shownAddressBox() const;
+    // The alias whose entries the box shows (-1 when none).
+    int shownAddressBox() const { return m_shown; }
+    // The entries of alias node i (0-based) as the box holds or held them.
+    QString entryText(int index) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,7 +82,7 @@ private:
     friend class AliasDelegate;
     frmBook();
     void Form_Load();
-    QPlainTextEdit* newAddressBox();
+    QTreeWidgetItem* newNode(const QString& alias);
     void AddAliasNode(const QString& alias, const QString& text);
     bool ValidateAliasName(QTreeWidgetItem* node, QString& name);
     void DeleteSelectedAlias();
@@ -97,6 +102,9 @@ private:
     bool OKPressed = false;
     bool AliasSelected = false;
     QString SelectedAlias, SelectedText;
+    QStringList AliasTexts; // entries of alias node i; the shown one's are in the box
+    int m_shown = -1;
+    QIcon m_nodeIcon;
     int m_openEditors = 0;
     bool m_validating = false;
     bool m_gripDrag = false;

@@ -74,7 +74,7 @@ protected:
             out << b->treAddress->topLevelItem(i)->text(0);
         return out;
     }
-    static QString box(const frmBook* b, int i) { return b->txtAddress[i]->toPlainText(); }
+    static QString box(const frmBook* b, int i) { return b->entryText(i); }
     // Commits, checks and restarted edits each wait for the next round of the loop.
     static void processEvents()
     {
@@ -102,7 +102,8 @@ TEST_F(BookEditor, LoadsInItsDesignState)
     EXPECT_TRUE(b->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(b->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(b->windowFlags() & Qt::WindowMaximizeButtonHint);
-    ASSERT_EQ(b->txtAddress.size(), 1);
+    EXPECT_EQ(b->shownAddressBox(), -1);
+    EXPECT_TRUE(b->txtAddress->isReadOnly());
     QString alias = "x", text = "x";
     bool selected = true;
     EXPECT_TRUE(b->GetBookResult(alias, text, selected));
@@ -117,14 +118,13 @@ TEST_F(BookEditor, FillsOneNodePerRunOfRows)
                             "alias solo c@y.org\r\n"
                             "alias team dan@x.org\r\n");
     EXPECT_EQ(aliases(b), (QStringList{"team", "solo", "team"}));
-    ASSERT_EQ(b->txtAddress.size(), 3);
+    ASSERT_EQ(b->aliasCount(), 3);
     EXPECT_EQ(box(b, 0), "ann@x.org (Ann)\nbob@x.org\n");
     EXPECT_EQ(box(b, 1), "c@y.org\n");
     EXPECT_EQ(box(b, 2), "dan@x.org\n");
     EXPECT_EQ(b->treAddress->currentItem(), b->treAddress->topLevelItem(0));
     EXPECT_EQ(b->shownAddressBox(), 0);
-    EXPECT_TRUE(b->txtAddress[1]->isHidden());
-    EXPECT_TRUE(b->txtAddress[2]->isHidden());
+    EXPECT_EQ(b->txtAddress->toPlainText(), "ann@x.org (Ann)\nbob@x.org\n");
 }
 
 TEST_F(BookEditor, SendBookShowsPortsOtherThanTheDefault)
@@ -140,8 +140,15 @@ TEST_F(BookEditor, ClickingANodeShowsItsBox)
     frmBook* b = open(true, "alias a a@x.org\r\nalias b b@x.org\r\nalias c c@x.org\r\n");
     b->treAddress->setCurrentItem(b->treAddress->topLevelItem(2));
     EXPECT_EQ(b->shownAddressBox(), 2);
+    EXPECT_EQ(b->txtAddress->toPlainText(), "c@x.org\n");
+    // what is typed stays with its alias while another is shown
+    b->txtAddress->setPlainText("c2@x.org");
     b->treAddress->setCurrentItem(b->treAddress->topLevelItem(1));
     EXPECT_EQ(b->shownAddressBox(), 1);
+    EXPECT_EQ(b->txtAddress->toPlainText(), "b@x.org\n");
+    EXPECT_EQ(box(b, 2), "c2@x.org");
+    b->treAddress->setCurrentItem(b->treAddress->topLevelItem(2));
+    EXPECT_EQ(b->txtAddress->toPlainText(), "c2@x.org");
 }
 
 TEST_F(BookEditor, AddNumbersNewAliasesByTheNodesEverAdded)
@@ -161,9 +168,9 @@ TEST_F(BookEditor, OKWritesOnlyAliasesWithEntries)
     frmBook* b = open(true, "");
     b->cmdAdd_Click(); // New1, left empty
     b->cmdAdd_Click(); // New2, left blank
-    b->txtAddress[1]->setPlainText(" \n\t\n");
+    b->txtAddress->setPlainText(" \n\t\n");
     b->cmdAdd_Click(); // New3, with entries after the empty ones
-    b->txtAddress[2]->setPlainText("  a@x.org (Ann)\nb@x.org,c@x.org\n\n");
+    b->txtAddress->setPlainText("  a@x.org (Ann)\nb@x.org,c@x.org\n\n");
     b->cmdOK_Click();
     QString alias, text;
     bool selected = true;
@@ -201,7 +208,7 @@ TEST_F(BookEditor, CancelAndTheCloseBoxWriteNothing)
         frmBook* b = open(true, book);
         b->show();
         b->cmdAdd_Click();
-        b->txtAddress[1]->setPlainText("n@x.org");
+        b->txtAddress->setPlainText("n@x.org");
         if (closeBox)
             b->close();
         else
@@ -223,7 +230,7 @@ TEST_F(BookEditor, SelectHandsBackTheAliasAndSaves)
     frmBook* b = open(true, "alias a a@x.org\r\nalias b b@x.org (Bo)\r\n");
     b->show();
     b->treAddress->setCurrentItem(b->treAddress->topLevelItem(1));
-    b->txtAddress[1]->setPlainText("b@x.org (Bo)\nc@x.org");
+    b->txtAddress->setPlainText("b@x.org (Bo)\nc@x.org");
     b->cmdSelect_Click();
     EXPECT_FALSE(b->isVisible());
     QString alias, text;
@@ -241,7 +248,7 @@ TEST_F(BookEditor, SelectOnABlankBoxIsRefused)
     frmBook* b = open(true, "alias a a@x.org\r\n");
     b->show();
     b->cmdAdd_Click();
-    b->txtAddress[1]->setPlainText("   ");
+    b->txtAddress->setPlainText("   ");
     pf::MsgBox::Recorder boxes;
     b->cmdSelect_Click();
     ASSERT_EQ(boxes.count(), 1);
@@ -368,7 +375,6 @@ TEST_F(BookEditor, DeletingShiftsTheLaterBoxes)
     pf::MsgBox::Recorder boxes({pf::MsgBox::OK});
     b->cmdDelete_Click();
     EXPECT_EQ(aliases(b), (QStringList{"a", "c"}));
-    ASSERT_EQ(b->txtAddress.size(), 2);
     EXPECT_EQ(b->aliasCount(), 2);
     EXPECT_EQ(box(b, 0), "a@x.org\n");
     EXPECT_EQ(box(b, 1), "c@x.org\n");
@@ -382,14 +388,55 @@ TEST_F(BookEditor, DeletingShiftsTheLaterBoxes)
     EXPECT_EQ(get(gAddressBookPath), QByteArray("alias a a@x.org\r\nalias c c@x.org\r\n"));
 }
 
+TEST_F(BookEditor, DeletingKeepsWhatWasTypedForTheOthers)
+{
+    frmBook* b = open(true, "alias a a@x.org\r\nalias b b@x.org\r\nalias c c@x.org\r\n");
+    b->txtAddress->setPlainText("a2@x.org");
+    b->treAddress->setCurrentItem(b->treAddress->topLevelItem(2));
+    b->txtAddress->setPlainText("c2@x.org");
+    b->treAddress->setCurrentItem(b->treAddress->topLevelItem(1));
+    b->txtAddress->setPlainText("typed, then deleted");
+    pf::MsgBox::Recorder boxes({pf::MsgBox::OK});
+    b->cmdDelete_Click();
+    EXPECT_EQ(aliases(b), (QStringList{"a", "c"}));
+    EXPECT_EQ(b->shownAddressBox(), 0);
+    EXPECT_EQ(b->txtAddress->toPlainText(), "a2@x.org");
+    EXPECT_EQ(box(b, 1), "c2@x.org");
+    b->cmdOK_Click();
+    QString alias, text;
+    bool selected = false;
+    b->GetBookResult(alias, text, selected);
+    EXPECT_EQ(get(gAddressBookPath), QByteArray("alias a a2@x.org\r\nalias c c2@x.org\r\n"));
+}
+
+TEST_F(BookEditor, ABookOfFifteenThousandAliasesOpensWhole)
+{
+    // One text box per alias once took 23 s and 480 MB for such a book.
+    QByteArray book;
+    for (int i = 0; i < 15000; ++i)
+        book += "alias a" + QByteArray::number(i) + " h" + QByteArray::number(i) + ".lan\r\n";
+    frmBook* b = open(false, book);
+    EXPECT_EQ(b->aliasCount(), 15000);
+    EXPECT_EQ(b->treAddress->topLevelItemCount(), 15000);
+    EXPECT_EQ(b->fraList->findChildren<QPlainTextEdit*>().size(), 1) << "one box for all";
+    EXPECT_EQ(b->shownAddressBox(), 0);
+    EXPECT_EQ(box(b, 14999), "h14999.lan\n");
+    b->cmdOK_Click();
+    QString alias, text;
+    bool selected = false;
+    EXPECT_TRUE(b->GetBookResult(alias, text, selected));
+    EXPECT_EQ(get(gSendBookPath), book) << "written back as read";
+}
+
 TEST_F(BookEditor, DeletingTheOnlyAliasLeavesAnEmptyBox)
 {
     frmBook* b = open(true, "alias a a@x.org\r\n");
     pf::MsgBox::Recorder boxes({pf::MsgBox::OK});
     b->cmdDelete_Click();
     EXPECT_EQ(b->treAddress->topLevelItemCount(), 0);
-    ASSERT_EQ(b->txtAddress.size(), 1);
-    EXPECT_EQ(box(b, 0), "");
+    EXPECT_EQ(b->txtAddress->toPlainText(), "");
+    EXPECT_TRUE(b->txtAddress->isReadOnly());
+    EXPECT_EQ(b->shownAddressBox(), -1);
     EXPECT_EQ(b->aliasCount(), 0);
     boxes.clear();
     b->cmdDelete_Click(); // nothing left to delete
@@ -401,9 +448,9 @@ TEST_F(BookEditor, TheBoxAsksForAnAliasFirst)
 {
     frmBook* b = open(true, "");
     b->show();
-    EXPECT_TRUE(b->txtAddress[0]->isReadOnly());
+    EXPECT_TRUE(b->txtAddress->isReadOnly());
     pf::MsgBox::Recorder boxes;
-    QTest::mouseClick(b->txtAddress[0]->viewport(), Qt::LeftButton);
+    QTest::mouseClick(b->txtAddress->viewport(), Qt::LeftButton);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].prompt, "Please add an alias name before proceeding.");
     EXPECT_EQ(boxes.shown()[0].title, "Error");
@@ -411,7 +458,7 @@ TEST_F(BookEditor, TheBoxAsksForAnAliasFirst)
     EXPECT_EQ(b->focusWidget(), b->cmdAdd);
 
     b->cmdAdd_Click();
-    EXPECT_FALSE(b->txtAddress[0]->isReadOnly());
+    EXPECT_FALSE(b->txtAddress->isReadOnly());
     boxes.clear();
     b->txtAddress_Click(0);
     EXPECT_EQ(boxes.count(), 0);
@@ -427,7 +474,7 @@ TEST_F(BookEditor, RunModallyAsTheSendWindowDoes)
         pf::Modal::ScopedHook hook([](QWidget* w) {
             auto* book = qobject_cast<frmBook*>(w);
             ASSERT_NE(book, nullptr);
-            book->txtAddress[0]->setPlainText("10.0.0.2\n10.0.0.9@8000 (Ann)");
+            book->txtAddress->setPlainText("10.0.0.2\n10.0.0.9@8000 (Ann)");
             book->cmdSelect->click();
         });
         pf::Modal::show(b);
@@ -447,7 +494,7 @@ TEST_F(BookEditor, FailedSaveIsReported)
     frmBook* b = frmBook::instance();
     b->Initialize(true);
     b->cmdAdd_Click();
-    b->txtAddress[0]->setPlainText("a@x.org");
+    b->txtAddress->setPlainText("a@x.org");
     b->cmdOK_Click();
     pf::MsgBox::Recorder boxes;
     QString alias, text;
@@ -470,7 +517,7 @@ TEST_F(BookEditor, LayoutFollowsTheWindowSize)
     EXPECT_EQ(b->cmdOK->geometry(), at(2560, 3410, 1215, 375));
     EXPECT_EQ(b->cmdCancel->geometry(), at(3950, 3410, 1215, 375));
     EXPECT_EQ(b->cmdSelect->geometry(), at(120, 3410, 1215, 375));
-    EXPECT_EQ(b->txtAddress[0]->geometry(), at(2160, 480, 2770, 2460));
+    EXPECT_EQ(b->txtAddress->geometry(), at(2160, 480, 2770, 2460));
 
     b->show();
     // 488 x 323 pixels: whole pixels of 15 twips.
@@ -478,7 +525,7 @@ TEST_F(BookEditor, LayoutFollowsTheWindowSize)
     EXPECT_EQ(b->cmdOK->geometry(), at(7320 + 82 - 2850, 4845 + 325 - 805, 1215, 375));
     EXPECT_EQ(b->cmdCancel->geometry().left(), pf::Twips::toPx(7320 + 82 - 1460));
     EXPECT_EQ(b->cmdAdd->geometry().top(), pf::Twips::toPx(4845 + 325 - 1654));
-    EXPECT_EQ(b->txtAddress[0]->geometry(), at(2160, 480, 7320 + 82 - 2640, 4845 + 325 - 1755));
+    EXPECT_EQ(b->txtAddress->geometry(), at(2160, 480, 7320 + 82 - 2640, 4845 + 325 - 1755));
     EXPECT_EQ(b->imgResize->geometry().topLeft(), at(7320 - 148, 4845 - 150, 0, 0).topLeft());
 
     // Below the designed size the controls stay where the smallest window has them.
@@ -486,11 +533,6 @@ TEST_F(BookEditor, LayoutFollowsTheWindowSize)
     EXPECT_EQ(b->cmdOK->geometry(), at(2560, 3360, 1215, 375));
     EXPECT_EQ(b->fraList->geometry(), at(120, 120, 5075, 3060));
     EXPECT_EQ(b->imgResize->geometry().topLeft(), at(3000 - 148, 2000 - 150, 0, 0).topLeft());
-
-    // New boxes take the size the layout gives the first.
-    b->cmdAdd_Click();
-    b->cmdAdd_Click();
-    EXPECT_EQ(b->txtAddress[1]->geometry(), b->txtAddress[0]->geometry());
 }
 
 TEST_F(BookEditor, GripSizesTheWindowWithoutAWindowManager)
@@ -533,8 +575,7 @@ TEST_F(BookEditor, ScaledDisplayScalesControlsAndFonts)
     EXPECT_EQ(b->treAddress->geometry().topLeft(), pf::Twips::designRect(180, 480, 0, 0).topLeft());
     EXPECT_DOUBLE_EQ(b->treAddress->font().pointSizeF(), 10.0);
     b->cmdAdd_Click();
-    b->cmdAdd_Click();
-    EXPECT_DOUBLE_EQ(b->txtAddress[1]->font().pointSizeF(), 10.0);
+    EXPECT_DOUBLE_EQ(b->txtAddress->font().pointSizeF(), 10.0);
 }
 
 } // namespace
