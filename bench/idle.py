@@ -55,12 +55,18 @@ def main():
         last = [xbench.context_switches(run.proc.pid) for _n, _d, run, _f in started]
         per_minute = {}
         detail = {}
-        for (name, _d, _r, _f), (a, ta), (b, tb) in zip(started, first, last):
-            per_minute.setdefault(name, []).append((b - a) * 60.0 / args.seconds)
-            for tid, n in tb.items():
-                d = n - ta.get(tid, 0)
+        for (name, _d, _r, _f), (_a, ta), (_b, tb) in zip(started, first, last):
+            # Threads that ended meanwhile are left out; new ones count from 0.
+            deltas = {tid: n - ta.get(tid, 0) for tid, n in tb.items()}
+            per_minute.setdefault(name, []).append(sum(deltas.values()) * 60.0 / args.seconds)
+            by_name = {}
+            for tid, d in deltas.items():
+                thread = tid.split(" ", 1)[1]
+                by_name[thread] = by_name.get(thread, 0) + d
+            for thread, d in by_name.items():
                 if d:
-                    detail.setdefault(name, {}).setdefault(tid.split(" ", 1)[1], []).append(d)
+                    detail.setdefault(name, {}).setdefault(thread, []).append(
+                        d * 60.0 / args.seconds)
         print("idle wake-ups per minute, %d notes (voluntary context switches, all threads)"
               % args.notes)
         for name in names:
