@@ -6,7 +6,7 @@ pkgs=(cmake ninja-build g++ pkg-config make
       libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
       python3 python3-pil qt6-qpa-plugins
       xvfb openbox trayer xdotool x11-utils
-      libcups2-dev cups-daemon cups-client poppler-utils)
+      libcups2-dev cups-daemon cups-client poppler-utils pulseaudio pulseaudio-utils)
 # extra packages a make target needs besides these (clang for make sanitize)
 pkgs+=("$@")
 missing=()

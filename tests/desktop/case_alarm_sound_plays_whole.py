@@ -1,0 +1,87 @@
+# A due alarm plays its whole sound: a 1.000 s WAV, recorded from an audio
+# server's null sink, is heard for as long as the server's own player plays it
+# (Qt 6.4's sound effect used to stop 0.11-0.13 s before the end).
+import math
+import os
+import struct
+import wave
+
+import harness
+
+RATE = 44100
+
+
+def write_beep(path, seconds=1.0):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        frames = int(RATE * seconds)
+        w.writeframes(b"".join(struct.pack("<h", int(16000 * math.sin(2 * math.pi * 880 * i / RATE)))
+                               for i in range(frames)))
+
+
+def audible_seconds(raw):
+    samples = struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2])
+    loud = [i for i, s in enumerate(samples) if abs(s) > 200]
+    return (loud[-1] - loud[0] + 1) / RATE if loud else 0.0
+
+
+def case(d):
+    pulse_dir = os.path.join(d.root, "pulse")
+    os.makedirs(pulse_dir)
+    socket = os.path.join(pulse_dir, "native")
+    env = dict(d.env, PULSE_SERVER="unix:" + socket, HOME=pulse_dir)
+    d._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+              "--use-pid-file=no", "-L", "module-null-sink sink_name=null rate=%d" % RATE,
+              "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket],
+             "pulseaudio.log", env=env)
+    harness.wait_for(lambda: os.path.exists(socket), "the audio server")
+
+    beep = os.path.join(d.root, "beep.wav")
+    write_beep(beep)
+
+    def recorded(name, start_playing, done):
+        raw = os.path.join(d.root, name + ".raw")
+        with open(raw, "wb") as out:
+            rec = harness.subprocess.Popen(
+                ["parec", "-d", "null.monitor", "--latency-msec=10", "--format=s16le",
+                 "--rate=%d" % RATE, "--channels=1", "--raw"], stdout=out, env=env,
+                start_new_session=True)
+            d.procs.append(rec)
+            harness.wait_for(lambda: os.path.getsize(raw) > 0, "the recorder running")
+            start_playing()
+            harness.wait_for(done, name + " played", 15)
+            rec.terminate()
+            rec.wait(5)
+        with open(raw, "rb") as f:
+            return audible_seconds(f.read())
+
+    # The server's own player gives the length to expect.
+    expected = recorded("paplay", lambda: d._spawn(["paplay", beep], "paplay.log", env=env),
+                        lambda: audible_after(d, "paplay"))
+    assert expected > 0.95, "the audio server's player: %.3f s" % expected
+
+    alarm = harness.note(Data="ring", AlarmOn=harness.TRUE, SoundFileOn=harness.TRUE, FlashOn=0,
+                         SoundFile=beep, AlarmDateYear=2020, AlarmDateMonth=1, AlarmDateDay=1,
+                         AlarmTimeHour=12)
+    heard = recorded("alarm", lambda: d.start(notes=[alarm], extra_env={
+        "PULSE_SERVER": "unix:" + socket}), lambda: audible_after(d, "alarm"))
+    assert abs(heard - expected) < 0.02, "alarm heard for %.3f s, the file plays %.3f s" % (
+        heard, expected)
+
+
+def audible_after(d, name):
+    """The recording holds a sound followed by half a second of silence."""
+    path = os.path.join(d.root, name + ".raw")
+    size = os.path.getsize(path)
+    if size < RATE:
+        return False
+    with open(path, "rb") as f:
+        raw = f.read()
+    samples = struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2])
+    loud = [i for i, s in enumerate(samples) if abs(s) > 200]
+    return bool(loud) and len(samples) - loud[-1] > RATE // 2
+
+
+harness.main(case)
