@@ -1198,11 +1198,10 @@ void frmNoteStack::resizeEvent(QResizeEvent* event)
 void frmNoteStack::changeEvent(QEvent* event)
 {
     pf::Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    // The minimised state stays until the menu window shows the stack again in
+    // its normal state: clearing it here would map the hidden window again on X11.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
         Form_Resize();
-        // Shown again later, it comes back in its normal state.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
 }
 
 void frmNoteStack::showEvent(QShowEvent* event)

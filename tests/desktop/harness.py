@@ -388,6 +388,25 @@ class Desktop:
         """Waits until the window is no longer shown."""
         wait_for(lambda: not self.mapped(wid), "window %#x to disappear" % wid, timeout)
 
+    def frame_extents(self, wid):
+        """Left, right, top and bottom of the frame openbox draws round the window."""
+        out = self.x("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS", check=False)
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(n) for n in out.split("=", 1)[1].split(","))
+
+    def frame_point(self, wid, part):
+        """A screen point on the window's title bar under openbox's default theme:
+        "caption" (middle of the title), "icon" (the window menu), "iconify",
+        "maximize" or "close"."""
+        i = self.info(wid)
+        top = self.frame_extents(wid)[2]
+        y = i["y"] - top // 2
+        right = i["x"] + i["w"]
+        x = {"caption": i["x"] + i["w"] // 2, "icon": i["x"] + 9, "iconify": right - 42,
+             "maximize": right - 26, "close": right - 10}[part]
+        return x, y
+
     def wm_state(self, wid):
         """The _NET_WM_STATE atoms of a window, without the prefix."""
         out = self.x("xprop", "-id", str(wid), "_NET_WM_STATE", check=False)
