@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <exception>
 
 namespace PwdBox
@@ -69,6 +70,35 @@ bool passKey(const QEvent* event, const std::function<void(int&)>& keyPress)
         return false;
     keyPress(key);
     return key == 0;
+}
+
+namespace
+{
+// Sees Escape once a box of the prompt has passed it on to the window.
+class EscapeFilter : public QObject
+{
+public:
+    EscapeFilter(QPushButton* cancel) : QObject(cancel->window()), m_cancel(cancel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_cancel->isEnabled()) {
+            m_cancel->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* m_cancel;
+};
+} // namespace
+
+void cancelOnEscape(QPushButton* cancel)
+{
+    cancel->window()->installEventFilter(new EscapeFilter(cancel));
 }
 
 } // namespace PwdBox

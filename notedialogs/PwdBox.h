@@ -7,6 +7,7 @@
 
 class QEvent;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace PwdBox
@@ -27,5 +28,8 @@ int keyAscii(const QEvent* event);
 // Hands a key press with a character to `keyPress`; true when the handler
 // swallowed it by setting the code to 0.
 bool passKey(const QEvent* event, const std::function<void(int&)>& keyPress);
+
+// Escape in the prompt presses its Cancel button, as in every box of this desktop.
+void cancelOnEscape(QPushButton* cancel);
 
 } // namespace PwdBox

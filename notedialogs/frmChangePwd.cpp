@@ -88,6 +88,7 @@ frmChangePwd::frmChangePwd()
     txtPwd2->installEventFilter(this);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    PwdBox::cancelOnEscape(CancelButton);
     Form_Load();
 }
 

@@ -74,6 +74,7 @@ frmEnterPwd::frmEnterPwd()
     txtPwd->installEventFilter(this);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    PwdBox::cancelOnEscape(CancelButton);
     Form_Load();
 }
 

@@ -57,6 +57,20 @@ MENU_BUTTONS = {name: (px(left + 240), px(top + 240)) for name, left, top in [
     ("Save", 2950, 825), ("AllToDesktop", 1000, 1550), ("AllToNoteStack", 2950, 1550),
     ("Exit", 1000, 2275), ("Help", 2950, 2275)]}
 
+# Places in a desktop Jotling's window of width w (pixels from its top left):
+# the text, and the title bar's "-" (delete) and X (to the note stack) buttons.
+def note_text(w):
+    return (w // 2, 60)
+
+
+def note_minus(w):
+    return (w - 30, 8)
+
+
+def note_x(w):
+    return (w - 11, 8)
+
+
 # The tray popup's items, top to bottom.
 TRAY_ITEMS = ["About Razozodi", "Show Menu", "Exit Program", "Help", "All to NoteStack",
               "All to Desktop", "Save", "View Options", "View Notestack", "New Jotling",

@@ -92,27 +92,86 @@ TEST_F(EnterPwdTest, DescriptionLineDefaultsAndTakesInitializeAsPlainText)
     EXPECT_EQ(frmEnterPwd::instance()->lblDesc->text(), QStringLiteral("Password authentication."));
 }
 
-TEST_F(EnterPwdTest, EnterAcceptsWithoutReachingTheBoxAndEscapeClosesNothing)
+TEST_F(EnterPwdTest, EnterAcceptsWithoutReachingTheBox)
 {
-    bool visibleAfterEscape = false;
     QString textBeforeEnter;
     PromptScript script;
     script.steps = {[&](QWidget* w) {
         auto* f = qobject_cast<frmEnterPwd*>(w);
         typeInto(f->txtPwd, QStringLiteral("Secret"));
-        QTest::keyClick(f->txtPwd, Qt::Key_Escape);
-        QTest::keyClick(f, Qt::Key_Escape);
-        visibleAfterEscape = f->isVisible();
         textBeforeEnter = f->txtPwd->text();
         QTest::keyClick(f->txtPwd, Qt::Key_Return);
     }};
     auto hook = script.install();
     frmEnterPwd* f = frmEnterPwd::instance();
     f->ShowModal();
-    EXPECT_TRUE(visibleAfterEscape);
     EXPECT_EQ(textBeforeEnter, QStringLiteral("Secret"));
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(f->passOn(secretVerifier()));
+}
+
+TEST_F(PwdFixture, EscapeInAnyBoxOrButtonOfAPromptIsCancel)
+{
+    // Each prompt shown as its opener does; the result is what the opener gets
+    // (empty for Cancel).
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void()> show;
+        std::function<QString()> result;
+    } prompts[] = {
+        {"enter", [] { return frmEnterPwd::instance(); },
+         [] { frmEnterPwd::instance()->ShowModal(); },
+         [] {
+             const bool ok = frmEnterPwd::instance()->passOn(secretVerifier());
+             frmEnterPwd::unloadInstance();
+             return ok ? QStringLiteral("passed") : QString();
+         }},
+        {"new", [] { return frmNewPwd::instance(); }, [] { frmNewPwd::instance()->ShowModal(); },
+         [] {
+             const QString got = frmNewPwd::instance()->requestPassword();
+             frmNewPwd::unloadInstance();
+             return got;
+         }},
+        {"change",
+         [] {
+             frmChangePwd* f = frmChangePwd::instance();
+             f->Initialize(secretVerifier());
+             return f;
+         },
+         [] { frmChangePwd::instance()->ShowModal(); },
+         [] {
+             const QString got = frmChangePwd::instance()->requestPassword();
+             frmChangePwd::unloadInstance();
+             return got;
+         }},
+    };
+    for (const auto& p : prompts) {
+        QStringList targets;
+        for (QWidget* w : p.open()->findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w))
+                targets.append(w->objectName());
+        p.result();
+        ASSERT_GE(targets.size(), 3);
+        for (const QString& target : targets) {
+            SCOPED_TRACE(std::string(p.name) + " prompt, Escape in " + target.toStdString());
+            bool hidden = false;
+            PromptScript script;
+            script.steps = {[&](QWidget* w) {
+                for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                    typeInto(box, QStringLiteral("Secret"));
+                QWidget* focus = w->findChild<QWidget*>(target);
+                ASSERT_NE(focus, nullptr);
+                QTest::keyClick(focus, Qt::Key_Escape);
+                hidden = !w->isVisible();
+            }};
+            auto hook = script.install();
+            p.open();
+            p.show();
+            EXPECT_TRUE(hidden);
+            EXPECT_TRUE(p.result().isEmpty());
+        }
+    }
 }
 
 TEST_F(EnterPwdTest, CloseFromTheWindowManagerIsACancel)
@@ -349,7 +408,6 @@ TEST_F(ChangePwdTest, EnterInTheCurrentPasswordBoxDoesNothing)
         typeInto(f->txtPwd1, QStringLiteral("a"));
         typeInto(f->txtPwd2, QStringLiteral("b"));
         QTest::keyClick(f->txtPwd3, Qt::Key_Return);
-        QTest::keyClick(f, Qt::Key_Escape);
         visible = f->isVisible();
         typed = f->txtPwd1->text();
         f->CancelButton->click();
