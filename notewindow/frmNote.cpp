@@ -1464,6 +1464,8 @@ void frmNote::ThisFormLostFocus()
 
 void frmNote::SetFocusToTitleBar()
 {
+    // The new title is typed here, not in the window that made the Jotling.
+    pf::WindowSystem::raiseWindow(this);
     mnuTitle_Click();
 }
 

@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace pf {
+namespace pf
+{
 
-class Form : public QWidget {
+class Form : public QWidget
+{
     Q_OBJECT
 public:
     explicit Form(const QString& formName, QWidget* parent = nullptr,
@@ -20,6 +22,8 @@ public:
     void Unload();
     bool isUnloading() const { return m_unloading; }
 
+    void setVisible(bool visible) override;
+
 protected:
     virtual void Form_Unload() {}
 
@@ -29,7 +33,8 @@ private:
 };
 
 // The single global instance of a window type, loaded on first use.
-template <class T> class GlobalForm {
+template <class T> class GlobalForm
+{
 public:
     static T* get()
     {

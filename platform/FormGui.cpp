@@ -1,8 +1,10 @@
 #include "platform/Form.h"
 
 #include "platform/Forms.h"
+#include "platform/Modal.h"
 
-namespace pf {
+namespace pf
+{
 
 Form::Form(const QString& formName, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_formName(formName)
@@ -11,7 +13,17 @@ Form::Form(const QString& formName, QWidget* parent, Qt::WindowFlags flags)
     Forms::add(this, formName);
 }
 
-Form::~Form() { Forms::remove(this); }
+Form::~Form()
+{
+    Forms::remove(this);
+}
+
+void Form::setVisible(bool visible)
+{
+    if (!visible)
+        Modal::handBack(this);
+    QWidget::setVisible(visible);
+}
 
 void Form::Unload()
 {

@@ -1,12 +1,21 @@
 #include "platform/Modal.h"
 
+#include "platform/X11.h"
+
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
+#include <QHash>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
-namespace pf::Modal {
+namespace pf::Modal
+{
 
-namespace {
+namespace
+{
 Hook& current()
 {
     static Hook h;
@@ -14,7 +23,8 @@ Hook& current()
 }
 
 // Ends the wait when the watched window hides or goes away.
-class HideWatcher : public QObject {
+class HideWatcher : public QObject
+{
 public:
     HideWatcher(QWidget* w, QEventLoop* loop) : m_loop(loop) { w->installEventFilter(this); }
 
@@ -31,11 +41,68 @@ private:
 };
 } // namespace
 
+namespace
+{
+// The owners of the modal windows being shown.
+QHash<const QWidget*, QPointer<QWidget>>& owners()
+{
+    static QHash<const QWidget*, QPointer<QWidget>> h;
+    return h;
+}
+void activate(QWidget* window)
+{
+    window->raise();
+    // Not activateWindow(): Qt counts a window whose transient has the focus as
+    // active already and would ask nothing of the window manager.
+    if (QWindow* handle = window->windowHandle())
+        handle->requestActivate();
+}
+} // namespace
+
+void handBack(QWidget* window)
+{
+    const QPointer<QWidget> owner = owners().value(window);
+    if (!owner || !owner->isVisible() || !window->isVisible())
+        return;
+    // Asked, the window manager would give the focus to the modal window again
+    // and, once that goes, to a window of its own choice (for a moment, but
+    // long enough to end a running edit there).
+    if (!X11::giveFocus(owner))
+        activate(owner);
+}
+
+QWidget* owner()
+{
+    // Most modal windows open from a press, and under X11 the window pressed
+    // can still be waiting for its activation when the press is handled.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        if (QWidget* under = QApplication::widgetAt(QCursor::pos()))
+            return under->window();
+    return QApplication::activeWindow();
+}
+
+Owned::Owned(QWidget* window, QWidget* owner) : m_window(window)
+{
+    owners().insert(window, owner);
+    if (!window || !owner || owner == window || !owner->isVisible())
+        return;
+    window->winId();
+    if (window->windowHandle() && owner->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+Owned::~Owned()
+{
+    owners().remove(m_window);
+}
+
 void show(QWidget* window)
 {
     if (!window)
         return;
     QPointer<QWidget> w(window);
+    const ActivationKeeper keeper;
+    const Owned owned(window, keeper.window());
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     w->raise();
@@ -55,7 +122,39 @@ void show(QWidget* window)
         w->removeEventFilter(&watcher);
 }
 
-void setHook(Hook h) { current() = std::move(h); }
-Hook hook() { return current(); }
+ActivationKeeper::ActivationKeeper() : m_window(owner())
+{
+}
+
+ActivationKeeper::~ActivationKeeper()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    // Also when Qt still counts it active: the window manager may already have
+    // moved the focus on.
+    activate(m_window);
+    // It may also move it on later (to a window it prefers for the focus once
+    // the modal one has gone), and refuse a request made before that: ask
+    // again the first time the focus lands elsewhere, within a short time.
+    QPointer<QWidget> owner = m_window;
+    auto* once = new QObject(qApp);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, once, [owner, once](QWindow* now) {
+        if (!now)
+            return;
+        if (owner && owner->isVisible() && now != owner->windowHandle())
+            activate(owner);
+        once->deleteLater();
+    });
+    QTimer::singleShot(500, once, &QObject::deleteLater);
+}
+
+void setHook(Hook h)
+{
+    current() = std::move(h);
+}
+Hook hook()
+{
+    return current();
+}
 
 } // namespace pf::Modal

@@ -1,5 +1,6 @@
 #include "platform/MsgBoxGui.h"
 
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 
 #include <QApplication>
@@ -11,9 +12,20 @@ namespace pf::MsgBox
 
 namespace
 {
+// Activates its owner before it goes (see Modal::handBack).
+class Box : public QMessageBox
+{
+public:
+    void done(int result) override
+    {
+        Modal::handBack(this);
+        QMessageBox::done(result);
+    }
+};
+
 int showWidget(const Shown& box)
 {
-    QMessageBox mb;
+    Box mb;
     mb.setWindowTitle(box.title);
     // Prompts can hold a Jotling's title: never read them as markup.
     mb.setTextFormat(Qt::PlainText);
@@ -75,6 +87,8 @@ int showWidget(const Shown& box)
         if (buttons[i].result == Cancel || (buttons[i].result == No && !mb.escapeButton()) ||
             buttons.size() == 1)
             mb.setEscapeButton(made[i]);
+    const Modal::ActivationKeeper keeper;
+    const Modal::Owned owned(&mb, keeper.window());
     mb.exec();
     const int i = int(made.indexOf(qobject_cast<QPushButton*>(mb.clickedButton())));
     if (i >= 0)

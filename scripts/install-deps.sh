@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config make
       qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
-      libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
+      libsodium-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
       python3 python3-pil qt6-qpa-plugins
       xvfb openbox trayer xdotool x11-utils
       libcups2-dev cups-daemon cups-client poppler-utils pulseaudio pulseaudio-utils)

@@ -1,0 +1,22 @@
+#pragma once
+// What the program asks of X11 itself where Qt offers no call. Everything
+// here does nothing on another platform (offscreen, Wayland).
+#include <functional>
+
+class QWidget;
+
+namespace pf::X11
+{
+
+// Moves the keyboard focus to the window at once, as a program whose window
+// has the focus may (the window manager is not asked, so it cannot put the
+// focus somewhere else first). False when not on X11.
+bool giveFocus(QWidget* window);
+
+// Calls onPress with the top-level window each time the window manager reports
+// a press on the window's title bar: X11 delivers no mouse event for it, but
+// the window manager asks the window to take the focus (WM_TAKE_FOCUS) while
+// the pointer is on the title bar.
+void watchTitleBarPresses(std::function<void(QWidget* window)> onPress);
+
+} // namespace pf::X11

@@ -1,0 +1,90 @@
+#include "platform/X11.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace pf::X11
+{
+
+namespace
+{
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+class TakeFocusFilter : public QAbstractNativeEventFilter
+{
+public:
+    TakeFocusFilter(xcb_connection_t* c, std::function<void(QWidget*)> onPress)
+        : m_protocols(atom(c, "WM_PROTOCOLS")), m_takeFocus(atom(c, "WM_TAKE_FOCUS")),
+          m_onPress(std::move(onPress))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* e = static_cast<xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        auto* cm = reinterpret_cast<xcb_client_message_event_t*>(e);
+        if (cm->type != m_protocols || cm->data.data32[0] != m_takeFocus)
+            return false;
+        QWidget* window = QWidget::find(WId(cm->window));
+        if (!window || !window->isWindow())
+            return false;
+        // A press in the window itself also asks it to take the focus; only the
+        // band above the window, inside its frame, is the title bar.
+        const QPoint p = QCursor::pos();
+        const QRect frame = window->frameGeometry();
+        if (frame.contains(p) && p.y() < window->geometry().top())
+            m_onPress(window);
+        return false;
+    }
+
+private:
+    xcb_atom_t m_protocols;
+    xcb_atom_t m_takeFocus;
+    std::function<void(QWidget*)> m_onPress;
+};
+} // namespace
+
+bool giveFocus(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->isVisible() || !window->windowHandle())
+        return false;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return true;
+}
+
+void watchTitleBarPresses(std::function<void(QWidget*)> onPress)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // Lives as long as the application.
+    qGuiApp->installNativeEventFilter(new TakeFocusFilter(c, std::move(onPress)));
+}
+
+} // namespace pf::X11
