@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "platform/WindowSystem.h"
+#include "platform/X11.h"
 
 #include <QEvent>
 #include <QFont>
@@ -264,6 +265,12 @@ HookFilter* filter()
                          [broadcast] { broadcast(WM_ACTIVATEAPP, 1); });
         QObject::connect(n, &pf::WindowSystem::Notifier::clockChanged, f,
                          [broadcast] { broadcast(WM_TIMECHANGE, 0); });
+        // Under an X11 window manager a press on the title bar never reaches
+        // the window as a mouse event (NonClientAreaMouseButtonPress).
+        pf::X11::watchTitleBarPresses([](QWidget* window) {
+            if (IsHooked(window))
+                WindowProc(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        });
     }
     return f;
 }

@@ -34,8 +34,8 @@ class TakeFocusFilter : public QAbstractNativeEventFilter
 {
 public:
     TakeFocusFilter(xcb_connection_t* c, std::function<void(QWidget*)> onPress)
-        : m_protocols(atom(c, "WM_PROTOCOLS")), m_takeFocus(atom(c, "WM_TAKE_FOCUS")),
-          m_onPress(std::move(onPress))
+        : m_c(c), m_extents(atom(c, "_NET_FRAME_EXTENTS")), m_protocols(atom(c, "WM_PROTOCOLS")),
+          m_takeFocus(atom(c, "WM_TAKE_FOCUS")), m_onPress(std::move(onPress))
     {
     }
 
@@ -53,15 +53,31 @@ public:
         if (!window || !window->isWindow())
             return false;
         // A press in the window itself also asks it to take the focus; only the
-        // band above the window, inside its frame, is the title bar.
+        // band of the frame above the window is the title bar. Qt's own frame
+        // margins are not always known yet, the window manager's are.
         const QPoint p = QCursor::pos();
-        const QRect frame = window->frameGeometry();
-        if (frame.contains(p) && p.y() < window->geometry().top())
+        const QRect inside = window->geometry();
+        const int top = frameTop(cm->window);
+        if (p.y() < inside.top() && p.y() >= inside.top() - top && p.x() >= inside.left() &&
+            p.x() <= inside.right())
             m_onPress(window);
         return false;
     }
 
 private:
+    int frameTop(xcb_window_t w) const
+    {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, m_extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        int top = 0;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 16)
+            top = int(static_cast<const uint32_t*>(xcb_get_property_value(r))[2]);
+        free(r);
+        return top;
+    }
+
+    xcb_connection_t* m_c;
+    xcb_atom_t m_extents;
     xcb_atom_t m_protocols;
     xcb_atom_t m_takeFocus;
     std::function<void(QWidget*)> m_onPress;
