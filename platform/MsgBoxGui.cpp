@@ -16,10 +16,11 @@ namespace
 class Box : public QMessageBox
 {
 public:
-    void done(int result) override
+    void setVisible(bool visible) override
     {
-        Modal::handBack(this);
-        QMessageBox::done(result);
+        if (!visible)
+            Modal::handBack(this);
+        QMessageBox::setVisible(visible);
     }
 };
 
