@@ -134,4 +134,15 @@ TEST_F(ReceivedBoxes, FactoryAskedAgainWhileItsLimitBoxIsOpen)
     EXPECT_EQ(maxDepth, 1);
 }
 
+TEST_F(ReceivedBoxes, ALongReceivedTitleDoesNotHoldUpTheListener)
+{
+    // Fitting a 20,000-character title once took minutes inside the listener.
+    pf::MsgBox::Recorder boxes;
+    const QString title(20000, QLatin1Char('T'));
+    EXPECT_TRUE(sendOne(port, title));
+    EXPECT_TRUE(sendOne(port, QStringLiteral("next")));
+    EXPECT_EQ(gNoteCount, 2);
+    EXPECT_EQ(boxes.count(), 0);
+}
+
 } // namespace
