@@ -271,6 +271,9 @@ class Desktop:
             "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
             "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1",
         }
+        # a sanitized build (make sanitize) keeps its sanitizer settings
+        self.env.update({k: v for k, v in os.environ.items()
+                         if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
         self.xlib = _Xlib(self.display)
         self._spawn(["openbox", "--sm-disable"], "openbox.log")
         wait_for(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK"), "openbox")
