@@ -261,14 +261,6 @@ void frmNote::Form_Load()
 
     fraText = frame(this);
 
-    fraPassword = frame(this);
-    lblPassword = label(fraPassword);
-    lblPassword->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont pwdFont(QStringLiteral("MS Sans Serif"));
-    pwdFont.setPointSizeF(7.8);
-    pwdFont.setBold(true);
-    lblPassword->setFont(pwdFont);
-
     QFont titleFont(QStringLiteral("Times New Roman"));
     titleFont.setPointSizeF(6.6);
     lblTitle->setFont(titleFont);
@@ -296,7 +288,6 @@ void frmNote::Form_Load()
     const qint32 lightYellow = 0x00C0FFFF;
     setControlBack(fraTitleBar, lightYellow);
     setControlBack(fraButtons, lightYellow);
-    setControlBack(fraPassword, lightYellow);
     setControlBack(fraDisplay, pf::Color::system(pf::Color::Window));
     m_lineColor[linTitleBar] = 0;
     m_lineColor[linToolBar] = 0;
@@ -341,7 +332,6 @@ void frmNote::Form_Load()
     // Step 6: visibility.
     fraDisplay->show();
     fraText->hide();
-    fraPassword->hide();
 
     // Step 7: members and metrics.
     IsEditing = IsLocked = IsHooked = AlarmTimerOn = MenuShown = vbFalse;
@@ -366,11 +356,6 @@ void frmNote::Form_Load()
     IconFitMargin = 75;
     HandleInset = 100 * s;
     TopRightGripOffset = 120 * s;
-
-    // Step 9.
-    lblPassword->setText(
-        QStringLiteral("\r\nThis Jotling is locked.\r\nPlease click here to proceed.")
-            .replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
     m_width = 2675;
     m_height = 2010;
@@ -496,6 +481,40 @@ QLineEdit* frmNote::titleEditor()
     return txtTitle;
 }
 
+QFrame* frmNote::lockedPanel()
+{
+    if (fraPassword)
+        return fraPassword;
+    fraPassword = new QFrame(this);
+    fraPassword->setFrameShape(QFrame::NoFrame);
+    fraPassword->installEventFilter(this);
+    fraPassword->setMouseTracking(true);
+    fraPassword->hide();
+    lblPassword = new QLabel(fraPassword);
+    lblPassword->setTextFormat(Qt::PlainText);
+    lblPassword->installEventFilter(this);
+    lblPassword->setMouseTracking(true);
+    lblPassword->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont pwdFont(QStringLiteral("MS Sans Serif"));
+    pwdFont.setPointSizeF(7.8);
+    pwdFont.setBold(true);
+    lblPassword->setFont(pwdFont);
+    lblPassword->setText(
+        QStringLiteral("\r\nThis Jotling is locked.\r\nPlease click here to proceed.")
+            .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // It covers the window below the title bar, coloured as the title bar is
+    // (flashing included) and written in the title's colour.
+    if (ThisNoteProps) {
+        const TwRect bar = tw(fraTitleBar);
+        setTw(fraPassword, 0, bar.Top + bar.Height, m_width, m_height);
+        setTw(lblPassword, 0, 0, m_width, m_height);
+    }
+    setControlBack(fraPassword, m_back.value(fraTitleBar));
+    if (m_fore.contains(lblTitle))
+        setControlFore(lblPassword, m_fore.value(lblTitle));
+    return fraPassword;
+}
+
 const QWidget* frmNote::textViewport() const
 {
     return txtText ? txtText->viewport() : nullptr;
@@ -532,7 +551,8 @@ void frmNote::InitLayout()
         const TwRect d = tw(fraDisplay);
         setTw(fraText, d.Left, d.Top, d.Width, d.Height);
     }
-    setTw(fraPassword, 0, tw(fraTitleBar).Top + tw(fraTitleBar).Height, m_width, m_height);
+    if (fraPassword)
+        setTw(fraPassword, 0, tw(fraTitleBar).Top + tw(fraTitleBar).Height, m_width, m_height);
 
     setTw(imgPassword, 36 * s, 12 * s, 216 * s, 204 * s);
     const TwRect p = tw(imgPassword);
@@ -548,7 +568,8 @@ void frmNote::InitLayout()
         const TwRect d = tw(fraDisplay);
         setTw(imgDisplay, 0, 0, d.Width, d.Height);
     }
-    setTw(lblPassword, 0, 0, m_width, m_height);
+    if (lblPassword)
+        setTw(lblPassword, 0, 0, m_width, m_height);
     setTw(lblResize[0], 2520 * s, 0, 204 * s, 228 * s);
     setTw(lblResize[1], 0, 0, 204 * s, 250 * s);
     setTw(lblResize[2], 0, 0, 204 * s, 230 * s);
@@ -1619,11 +1640,12 @@ void frmNote::ShowLockedPanel(bool show)
             h->hide();
         imgExit->hide();
         imgMinimize->hide();
-        fraPassword->show();
+        lockedPanel()->show();
         fraPassword->raise();
     } else {
         IsLocked = vbFalse;
-        fraPassword->hide();
+        if (fraPassword)
+            fraPassword->hide();
         fraDisplay->show();
         for (QWidget* h : handles)
             h->show();
@@ -1631,7 +1653,8 @@ void frmNote::ShowLockedPanel(bool show)
         imgMinimize->show();
         if (ThisNoteProps && ThisNoteProps->ToolBarOn == vbTrue)
             fraButtons->show();
-        fraPassword->lower();
+        if (fraPassword)
+            fraPassword->lower();
         fraButtons->raise();
     }
 }

@@ -71,6 +71,7 @@ public:
     void ensureMenus();
     QPlainTextEdit* editBox();
     QLineEdit* titleEditor();
+    QFrame* lockedPanel(); // with lblPassword
 
     // Arms the alarm timer, or kills it when it runs; seconds becomes milliseconds.
     void AlarmSet(qint32& seconds);

@@ -104,7 +104,7 @@ TEST_F(NoteAlarm, FlashingSwapsColoursUntilAPress)
     frmNote* w = window(p);
     ASSERT_TRUE(pf::Timers::fire(w, w->TimerId));
     const qint32 blue = 0x00FF0000, yellow = 0x0000FFFF;
-    QWidget* seven[] = {w,          w->fraButtons, w->fraTitleBar, w->fraDisplay, w->fraPassword,
+    QWidget* seven[] = {w,          w->fraButtons, w->fraTitleBar, w->fraDisplay, w->lockedPanel(),
                         w->fraText, w->editBox()};
     for (QWidget* c : seven)
         EXPECT_EQ(w->backColorOf(c), blue);

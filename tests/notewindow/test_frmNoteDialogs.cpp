@@ -236,7 +236,7 @@ TEST_F(NoteDialogs, LockedPanelUnlocksOnlyWithThePassword)
     p->TitleBarTitle = QString(120, QLatin1Char('T'));
     frmNote* w = window(p);
     ASSERT_EQ(w->IsLocked, vbTrue);
-    EXPECT_TRUE(w->fraPassword->isVisible());
+    EXPECT_TRUE(w->lockedPanel()->isVisible());
     EXPECT_TRUE(w->imgMenu->isVisible());
     EXPECT_TRUE(w->lblTitle->isVisible());
     for (QWidget* c : std::initializer_list<QWidget*>{w->fraButtons, w->fraDisplay, w->imgExit,
@@ -265,7 +265,7 @@ TEST_F(NoteDialogs, LockedPanelUnlocksOnlyWithThePassword)
     person.password = QStringLiteral("Key");
     w->lblPassword_Click();
     EXPECT_EQ(w->IsLocked, vbFalse);
-    EXPECT_FALSE(w->fraPassword->isVisible());
+    EXPECT_FALSE(w->lockedPanel()->isVisible());
     EXPECT_TRUE(w->fraDisplay->isVisible());
     EXPECT_TRUE(w->imgExit->isVisible());
     EXPECT_FALSE(w->fraButtons->isVisible()); // its toolbar is off

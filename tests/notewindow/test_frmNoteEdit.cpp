@@ -111,6 +111,7 @@ TEST_F(NoteEdit, TextIsShownExactlyAsTypedAndPlain)
     EXPECT_EQ(w->lblDisplay->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->lblTitle->textFormat(), Qt::PlainText);
     EXPECT_TRUE(w->lblTitle->text().startsWith(QStringLiteral("<i>")));
+    w->lockedPanel(); // made on first use
     EXPECT_EQ(w->lblPassword->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->lblEdit->textFormat(), Qt::PlainText);
 }
@@ -193,7 +194,7 @@ TEST_F(NoteEdit, LockedCommitOnlyMarks)
     w->ThisFormLostFocus();
     EXPECT_EQ(p->Data, QStringLiteral("secret"));
     EXPECT_EQ(p->SaveTag, 1);
-    EXPECT_TRUE(w->fraPassword->isVisible());
+    EXPECT_TRUE(w->lockedPanel()->isVisible());
 }
 
 TEST_F(NoteEdit, RenameUntitledWithEnterStoresItsNumber)

@@ -57,8 +57,8 @@ TEST_F(NoteLayout, OverlaidControlsShareTheirPlace)
         EXPECT_DOUBLE_EQ(w->tw(c).Height, d.Height);
     }
     // The locked panel starts under the title bar and takes the window's height.
-    EXPECT_DOUBLE_EQ(w->tw(w->fraPassword).Top, 220 * 1.25);
-    EXPECT_DOUBLE_EQ(w->tw(w->fraPassword).Height, w->Height());
+    EXPECT_DOUBLE_EQ(w->tw(w->lockedPanel()).Top, 220 * 1.25);
+    EXPECT_DOUBLE_EQ(w->tw(w->lockedPanel()).Height, w->Height());
 }
 
 TEST_F(NoteLayout, MinimumSizes)

@@ -157,7 +157,7 @@ TEST_F(NoteMenus, LockingAsksNothingAndUnlockingAsksWithTheQuotedTitle)
     settle();
     EXPECT_EQ(w->IsLocked, vbTrue);
     EXPECT_TRUE(person.forms.isEmpty());
-    EXPECT_TRUE(w->fraPassword->isVisible());
+    EXPECT_TRUE(w->lockedPanel()->isVisible());
 
     menu.choose = w->mnuLocked;
     person.password = QStringLiteral("open sesame");

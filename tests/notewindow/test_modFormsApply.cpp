@@ -42,7 +42,7 @@ TEST_F(ApplyNote, ColoursFontsAndLines)
         p->FontBoldOn = vbTrue;
         frmNote* w = window(p);
         for (QWidget* f : std::initializer_list<QWidget*>{
-                 w->fraButtons, w->fraDisplay, w->fraPassword, w->fraText, w->fraTitleBar, w,
+                 w->fraButtons, w->fraDisplay, w->lockedPanel(), w->fraText, w->fraTitleBar, w,
                  w->editBox(), w->titleEditor()})
             EXPECT_EQ(w->backColorOf(f), c.back);
         EXPECT_EQ(w->lineColorOf(w->linTitleBar), c.line);
@@ -167,7 +167,7 @@ TEST_F(ApplyNote, PasswordPictureAndLock)
         EXPECT_EQ(w->IsLocked == vbTrue, c.locked);
         EXPECT_EQ(frmNote::pictureOf(w->imgPassword), QString::fromLatin1(c.picture));
         if (c.locked) {
-            EXPECT_TRUE(w->fraPassword->isVisible());
+            EXPECT_TRUE(w->lockedPanel()->isVisible());
             EXPECT_FALSE(w->fraButtons->isVisible());
             EXPECT_FALSE(w->imgExit->isVisible());
             EXPECT_FALSE(w->imgMinimize->isVisible());
@@ -201,7 +201,7 @@ TEST_F(ApplyNote, MissingButtonPicturesShowNothing)
 
 // A window costs what it shows: the edit box and the menus come with their
 // first use, and the program's pictures are read once for every window.
-TEST_F(ApplyNote, EditBoxTitleEditorAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
+TEST_F(ApplyNote, EditBoxTitleEditorLockedPanelAndMenusAreMadeOnFirstUseWithTheLookGivenBefore)
 {
     auto p = jotling();
     p->BackColor = 0x00336699;
@@ -213,6 +213,7 @@ TEST_F(ApplyNote, EditBoxTitleEditorAndMenusAreMadeOnFirstUseWithTheLookGivenBef
     frmNote* other = window(jotling());
     EXPECT_EQ(w->txtText, nullptr);
     EXPECT_EQ(w->txtTitle, nullptr);
+    EXPECT_EQ(w->fraPassword, nullptr);
     EXPECT_EQ(w->mnuPopup, nullptr);
     EXPECT_TRUE(w->findChildren<QPlainTextEdit*>().isEmpty());
     EXPECT_TRUE(w->findChildren<QLineEdit*>().isEmpty());
@@ -248,6 +249,16 @@ TEST_F(ApplyNote, EditBoxTitleEditorAndMenusAreMadeOnFirstUseWithTheLookGivenBef
     QMenu* made = w->mnuPopup;
     w->ensureMenus();
     EXPECT_EQ(w->mnuPopup, made);
+
+    w->lockform();
+    ASSERT_NE(w->fraPassword, nullptr);
+    EXPECT_TRUE(w->fraPassword->isVisible());
+    EXPECT_FALSE(w->fraDisplay->isVisible());
+    EXPECT_EQ(w->fraPassword->y(), w->fraTitleBar->geometry().bottom() + 1);
+    EXPECT_EQ(w->fraPassword->width(), w->width());
+    EXPECT_EQ(w->backColorOf(w->fraPassword), 0x00336699);
+    EXPECT_EQ(w->foreColorOf(w->lblPassword), 0x00112233);
+    EXPECT_EQ(w->lockedPanel(), w->fraPassword);
 }
 
 } // namespace
