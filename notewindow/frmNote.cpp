@@ -2286,8 +2286,10 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
     const float Y = float(pf::Twips::fromPx(int(me->position().y())));
     const QEvent::Type type = event->type();
 
-    if (type == QEvent::MouseButtonPress)
+    if (type == QEvent::MouseButtonPress) {
         m_lastPressGlobal = me->globalPosition().toPoint();
+        takePlaceFromPress(watched, *me);
+    }
 
     // A press on the title or a handle owns the pointer until its drag starts,
     // and a drag by hand until the release.
@@ -2417,6 +2419,21 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
             unsetCursor();
         }
     }
+}
+
+void frmNote::takePlaceFromPress(QObject* watched, const QMouseEvent& press)
+{
+    // While the window manager frames a new window, Qt can ask the X server
+    // for the window's place before the frame is placed and take (0,0), and
+    // nothing corrects it after. A press tells where the window really is:
+    // take that, or the place stored next and the next resize would be (0,0).
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (!control || !isVisible() || m_drag.active() || (control != this && !isAncestorOf(control)))
+        return;
+    const QPoint real =
+        press.globalPosition().toPoint() - control->mapTo(this, press.position().toPoint());
+    if (real != pos())
+        move(real);
 }
 
 bool frmNote::eventFilter(QObject* watched, QEvent* event)

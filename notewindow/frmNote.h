@@ -317,6 +317,7 @@ private:
     void pressHandle(int hitTest);
     void followDrag(pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta);
     void endDrag(pf::WindowDrag::Kind kind);
+    void takePlaceFromPress(QObject* watched, const QMouseEvent& press);
     void applyWindowSize();
     void keepMinimumSize();
     void setTw(QWidget* control, double left, double top, double width, double height);
