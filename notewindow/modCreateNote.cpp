@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -65,6 +66,7 @@ void placeWindow(frmNote* frm, const clsNoteProps& p)
     } else {
         frm->setHeight(p.FrmHeight);
         frm->setWidth(p.FrmWidth);
+        pf::WindowSystem::placeUnplaced(frm);
     }
 }
 

@@ -3,6 +3,8 @@
 // sizing by the system, always on top, and the program-wide notifications
 // (the program loses or gains the activation, the system clock is set).
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <Qt>
 #include <functional>
 
@@ -18,6 +20,14 @@ bool startSystemResize(QWidget* window, Qt::Edges edges);
 // Tests: answers the two calls above instead of the window system (no edges
 // for a move); an empty hook gives the window system back.
 void setSystemDragHook(std::function<bool(QWidget* window, Qt::Edges edges)> hook);
+
+// A window the program does not place itself is placed by the window manager.
+// Without one (X only) it would sit at the screen's corner: this gives it the
+// next place of a cascade from the top left of the screen, as systems without a
+// window manager of their own do. Elsewhere it leaves the window alone.
+void placeUnplaced(QWidget* window);
+// The cascade's place for its index'th window of this size within the area.
+QPoint cascadePlace(int index, const QSize& size, const QRect& area, int step);
 
 void setOnTop(QWidget* window, bool onTop);
 // What the window itself holds, not what was last asked for.

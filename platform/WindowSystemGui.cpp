@@ -1,10 +1,14 @@
 #include "platform/WindowSystem.h"
 
 #include "platform/ClockWatch.h"
+#include "platform/X11.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace pf::WindowSystem
 {
@@ -39,6 +43,31 @@ bool startSystemResize(QWidget* window, Qt::Edges edges)
     if (systemDragHook())
         return systemDragHook()(window, edges);
     return window->windowHandle()->startSystemResize(edges);
+}
+
+QPoint cascadePlace(int index, const QSize& size, const QRect& area, int step)
+{
+    step = std::max(1, step);
+    // How many steps fit before the window would leave the area; then start over.
+    const int fitX = (area.width() - size.width()) / step;
+    const int fitY = (area.height() - size.height()) / step;
+    const int rounds = std::min(fitX, fitY);
+    if (rounds < 1)
+        return area.topLeft();
+    const int k = index % rounds + 1;
+    return area.topLeft() + QPoint(k * step, k * step);
+}
+
+void placeUnplaced(QWidget* window)
+{
+    if (!window || window->isVisible() || pf::X11::windowManagerRuns())
+        return;
+    static int placed = 0;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    window->move(cascadePlace(placed++, window->size(), screen->availableGeometry(), step));
 }
 
 void setOnTop(QWidget* window, bool onTop)

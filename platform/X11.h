@@ -19,4 +19,8 @@ bool giveFocus(QWidget* window);
 // the pointer is on the title bar.
 void watchTitleBarPresses(std::function<void(QWidget* window)> onPress);
 
+// A window manager runs on the display (true when not on X11: the platform
+// places its windows).
+bool windowManagerRuns();
+
 } // namespace pf::X11

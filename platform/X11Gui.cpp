@@ -103,4 +103,27 @@ void watchTitleBarPresses(std::function<void(QWidget*)> onPress)
     qGuiApp->installNativeEventFilter(new TakeFocusFilter(c, std::move(onPress)));
 }
 
+bool windowManagerRuns()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return true;
+    // A window manager announces itself on the root window.
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c,
+                              xcb_intern_atom(c, 1, uint16_t(strlen("_NET_SUPPORTING_WM_CHECK")),
+                                              "_NET_SUPPORTING_WM_CHECK"),
+                              nullptr);
+    const xcb_atom_t check = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* prop = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool runs = prop && xcb_get_property_value_length(prop) >= 4;
+    free(prop);
+    return runs;
+}
+
 } // namespace pf::X11

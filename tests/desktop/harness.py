@@ -24,6 +24,10 @@ fixed sleeps. Anything the case started is killed at the end; on a failure the
 program's output, the window list and a screenshot path are printed and the
 folder is kept.
 
+A case that needs a display without a window manager ends with
+harness.main(case, window_manager=False); windows are then found among the
+top-level windows.
+
 Run one case by hand: python3 tests/desktop/case_x.py --program build/razozodi
 """
 import argparse
@@ -220,7 +224,8 @@ class _Xlib:
 
 
 class Desktop:
-    """One X display with openbox and trayer, and the program run on it."""
+    """One X display with openbox (unless a case runs without a window
+    manager) and trayer, and the program run on it."""
 
     def __init__(self, program):
         self.program = os.path.abspath(program)
@@ -235,6 +240,7 @@ class Desktop:
         self.prog_log = os.path.join(self.root, "program.log")
         self.display = None
         self.xlib = None
+        self.window_manager = True
 
     # -- processes --
     def _spawn(self, argv, log, env=None, cwd=None, **kw):
@@ -246,7 +252,7 @@ class Desktop:
         self.procs.append(p)
         return p
 
-    def up(self):
+    def up(self, window_manager=True):
         r, w = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN,
@@ -275,8 +281,10 @@ class Desktop:
         self.env.update({k: v for k, v in os.environ.items()
                          if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
         self.xlib = _Xlib(self.display)
-        self._spawn(["openbox", "--sm-disable"], "openbox.log")
-        wait_for(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK"), "openbox")
+        self.window_manager = window_manager
+        if window_manager:
+            self._spawn(["openbox", "--sm-disable"], "openbox.log")
+            wait_for(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK"), "openbox")
         self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
                      "--width", "200", "--height", "32", "--SetDockType", "true"], "trayer.log")
         wait_for(lambda: self.xlib.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray")
@@ -351,7 +359,12 @@ class Desktop:
         return "#" in out and out.split("#", 1)[1].strip()
 
     def clients(self):
-        """The windows the window manager manages, as X ids."""
+        """The windows the window manager manages, as X ids (without one: the
+        top-level windows)."""
+        if not self.window_manager:
+            out = self.x("xwininfo", "-root", "-children", check=False)
+            return [int(line.split()[0], 16) for line in out.splitlines()
+                    if line.strip().startswith("0x")]
         out = self._root_prop("_NET_CLIENT_LIST") or ""
         return [int(w, 16) for w in out.replace(" ", "").split(",") if w]
 
@@ -583,8 +596,9 @@ def describe_exit(rc):
     return "exit status %d" % rc
 
 
-def main(case):
-    """Runs one case on a desktop of its own; exit status 0 when it passed."""
+def main(case, window_manager=True):
+    """Runs one case on a desktop of its own (without openbox when
+    window_manager is False); exit status 0 when it passed."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
     args = ap.parse_args()
@@ -595,7 +609,7 @@ def main(case):
     d = Desktop(args.program)
     ok = False
     try:
-        d.up()
+        d.up(window_manager)
         case(d)
         if d.prog is not None and d.prog.poll() is not None and d.prog.returncode < 0:
             raise Failure("the program was " + describe_exit(d.prog.returncode))

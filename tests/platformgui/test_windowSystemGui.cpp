@@ -151,4 +151,20 @@ TEST(WindowDragGeometry, EdgesMoveWithinTheMinimum)
     EXPECT_EQ(WindowDrag::draggedGeometry(start, Qt::RightEdge, {-500, 0}, {}).width(), 1);
 }
 
+TEST(WindowSystemCascade, StepsDownTheAreaAndStartsOverBeforeLeavingIt)
+{
+    const QRect area(0, 30, 200, 160);
+    const QSize size(100, 80);
+    // 100 / 25 = 4 steps across, 80 / 25 = 3 down: three places, then the first again.
+    const QPoint expected[] = {{25, 55}, {50, 80}, {75, 105}, {25, 55}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QPoint p = pf::WindowSystem::cascadePlace(i, size, area, 25);
+        EXPECT_EQ(p, expected[i]);
+        EXPECT_TRUE(area.contains(QRect(p, size)));
+    }
+    // A window the area cannot step: its corner.
+    EXPECT_EQ(pf::WindowSystem::cascadePlace(2, QSize(190, 150), area, 25), area.topLeft());
+}
+
 } // namespace
