@@ -6,10 +6,8 @@
 #include "notewindow/modForms.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -583,18 +581,14 @@ void frmBook::ArrangeControls(double height, double width)
     imgResize->raise();
 }
 
-void frmBook::imgResize_MouseDown(int button)
+void frmBook::imgResize_MouseDown(int button, const QPoint& global)
 {
     imgResize->setCursor(Qt::SizeFDiagCursor);
     if (button != 1)
         return;
-    m_gripDrag = false;
-    if (pf::WindowSystem::startSystemResize(this, Qt::BottomEdge | Qt::RightEdge))
-        return;
-    // No window manager to size the window: follow the mouse ourselves.
-    m_gripDrag = true;
-    m_gripStart = QCursor::pos();
-    m_gripStartSize = size();
+    // The window system takes the resize once the pointer has moved with the
+    // button held; without one the window follows the pointer by hand.
+    m_grip.press(global, Qt::BottomEdge | Qt::RightEdge);
 }
 
 bool frmBook::eventFilter(QObject* watched, QEvent* event)
@@ -604,19 +598,14 @@ bool frmBook::eventFilter(QObject* watched, QEvent* event)
                                  t == QEvent::MouseButtonRelease)) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (t == QEvent::MouseButtonPress) {
-            imgResize_MouseDown(me->button() == Qt::LeftButton ? 1 : 0);
-            if (m_gripDrag)
-                m_gripStart = me->globalPosition().toPoint();
+            imgResize_MouseDown(me->button() == Qt::LeftButton ? 1 : 0,
+                                me->globalPosition().toPoint());
             return true;
         }
-        if (t == QEvent::MouseMove && m_gripDrag && (me->buttons() & Qt::LeftButton)) {
-            const QPoint d = me->globalPosition().toPoint() - m_gripStart;
-            resize(qMax(1, m_gripStartSize.width() + d.x()),
-                   qMax(1, m_gripStartSize.height() + d.y()));
-            return true;
-        }
-        if (t == QEvent::MouseButtonRelease)
-            m_gripDrag = false;
+        if (t == QEvent::MouseMove)
+            return m_grip.pointerMoved(me->globalPosition().toPoint(), me->buttons());
+        if (me->button() == Qt::LeftButton)
+            m_grip.release();
         return pf::Form::eventFilter(watched, event);
     }
     if (t == QEvent::MouseButtonPress && watched == txtAddress->viewport())

@@ -7,6 +7,7 @@
 // with pf::Modal::show, calls GetBookResult and unloads it (unloadInstance()).
 // Nothing is written before GetBookResult, and only after OK or Select.
 #include "platform/Form.h"
+#include "platform/WindowDrag.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -61,7 +62,7 @@ public:
     // node keeps its name, or becomes "New" and its number when left blank).
     bool treAddress_AfterLabelEdit(QTreeWidgetItem* node, const QString& newString);
     void txtAddress_Click(int index);
-    void imgResize_MouseDown(int button);
+    void imgResize_MouseDown(int button, const QPoint& global);
 
     bool isAddressBook() const { return IsAddressBook; }
     int aliasCount() const { return AliasCount; }
@@ -107,7 +108,5 @@ private:
     QIcon m_nodeIcon;
     int m_openEditors = 0;
     bool m_validating = false;
-    bool m_gripDrag = false;
-    QPoint m_gripStart;
-    QSize m_gripStartSize;
+    pf::WindowDrag m_grip{this};
 };

@@ -10,7 +10,6 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -349,11 +348,24 @@ bool frmEmail::eventFilter(QObject* watched, QEvent* event)
     if ((watched == comTo || (comTo && watched == comTo->lineEdit())) &&
         event->type() == QEvent::FocusIn) {
         comTo_GotFocus();
-    } else if (watched == imgResize && event->type() == QEvent::MouseButtonPress) {
-        imgResize->setCursor(Qt::SizeFDiagCursor);
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            pf::WindowSystem::startSystemResize(this, Qt::RightEdge | Qt::BottomEdge);
-        return true;
+    } else if (watched == imgResize) {
+        // The size is taken once the pointer has moved with the button held: a
+        // window manager handed the resize on the press keeps it after a quick click.
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove ||
+            t == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (t == QEvent::MouseButtonPress) {
+                imgResize->setCursor(Qt::SizeFDiagCursor);
+                if (me->button() == Qt::LeftButton)
+                    m_grip.press(me->globalPosition().toPoint(), Qt::RightEdge | Qt::BottomEdge);
+                return true;
+            }
+            if (t == QEvent::MouseMove)
+                return m_grip.pointerMoved(me->globalPosition().toPoint(), me->buttons());
+            if (me->button() == Qt::LeftButton)
+                m_grip.release();
+        }
     }
     return pf::Form::eventFilter(watched, event);
 }

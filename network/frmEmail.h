@@ -7,6 +7,7 @@
 #include "network/SmtpConversation.h"
 #include "network/modEmailRecipients.h"
 #include "platform/Form.h"
+#include "platform/WindowDrag.h"
 
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,7 @@ private:
     bool FormLoading = false;
     float GripOffsetX = 0;
     float GripOffsetY = 0;
+    pf::WindowDrag m_grip{this};
     QString ToText;
     bool BookSelected = false;
     QString BookAlias;

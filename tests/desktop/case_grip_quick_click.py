@@ -31,4 +31,5 @@ def case(d):
     grip_click_then_drag(d, stack, lambda i: (i["w"] - 5, i["h"] - 5))
 
 
-harness.main(case)
+if __name__ == "__main__":
+    harness.main(case)
