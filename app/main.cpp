@@ -4,7 +4,6 @@
 #include "platform/MsgBox.h"
 #include "platform/MsgBoxGui.h"
 #include "platform/SingleInstance.h"
-#include "platform/TermSignal.h"
 
 #include <QApplication>
 #include <QFont>
@@ -38,10 +37,6 @@ void installTestBoxHandler()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // From here on an ending signal waits for start-up to finish, then takes
-    // the normal exit; the menu window sets what it does.
-    pf::TermSignal::install(nullptr);
-    pf::TermSignal::holdUntilMainLoop();
     QApplication::setApplicationName(QStringLiteral("Razozodi"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     // Hidden windows stay loaded; the program ends when the last one unloads
@@ -68,7 +63,6 @@ int main(int argc, char** argv)
     // Queued: the unload that empties the list finishes before the loop ends.
     pf::Forms::setLastUnloadedHook(
         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
-    pf::TermSignal::releaseIntoMainLoop();
     const int rc = app.exec();
     pf::SingleInstance::release();
     return rc;

@@ -1,7 +1,6 @@
 #include "platform/TermSignal.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -9,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <utility>
 
 namespace pf::TermSignal
 {
@@ -18,8 +16,6 @@ namespace
 {
 int g_fds[2] = {-1, -1};
 QSocketNotifier* g_notifier = nullptr;
-bool g_held = false;
-int g_pending = 0;
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::function<void(int)>& callback()
@@ -83,33 +79,8 @@ void uninstall()
     g_fds[0] = g_fds[1] = -1;
 }
 
-void holdUntilMainLoop()
-{
-    g_held = true;
-}
-
-void releaseIntoMainLoop()
-{
-    if (!g_held)
-        return;
-    if (g_notifier)
-        readPending(); // signals no event loop has seen yet
-    g_held = false;
-    const int sig = std::exchange(g_pending, 0);
-    if (sig)
-        // Queued: the end needs the running main loop to leave.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [sig] { deliver(sig); }, Qt::QueuedConnection);
-}
-
 void deliver(int signal)
 {
-    if (g_held) {
-        // Start-up cannot stop half-way: the first signal waits for its end.
-        if (!g_pending)
-            g_pending = signal;
-        return;
-    }
     auto cb = callback(); // a copy: the callback may uninstall itself
     if (cb)
         cb(signal);

@@ -9,10 +9,6 @@ namespace pf::TermSignal
 // Installs the handlers once; the latest callback wins.
 bool install(std::function<void(int signal)> onSignal);
 void uninstall();
-// Start-up: a signal is remembered, not delivered, until the release, which
-// delivers it from the main loop once that runs.
-void holdUntilMainLoop();
-void releaseIntoMainLoop();
 // Tests: runs the callback as the event loop would after the signal.
 void deliver(int signal);
 

@@ -27,7 +27,6 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 
 namespace
@@ -100,8 +99,6 @@ public:
     }
     bool finished(int ms = 60000) { return m_p.waitForFinished(ms); }
     int exitCode() const { return m_p.exitCode(); }
-    QProcess::ExitStatus exitStatus() const { return m_p.exitStatus(); }
-    void signal(int sig) { ::kill(pid_t(m_p.processId()), sig); }
     QString errors() { return m_err += QString::fromLocal8Bit(m_p.readAllStandardError()); }
     void stop()
     {
@@ -399,38 +396,6 @@ TEST_F(StartupRun, AKillAtAnyMomentOfAStartLosesNoNote)
                everyNote(readAll(bak));
     })) << run.errors().toStdString();
     run.stop();
-}
-
-TEST_F(StartupRun, ATermSignalDuringTheStartEndsItThroughTheExitWithEveryNote)
-{
-    // When: at the moment the backup appears, or a fixed time after the start.
-    const int delaysMs[] = {-1, 100, 300};
-    for (int delayMs : delaysMs) {
-        SCOPED_TRACE(delayMs);
-        writeStoredData(work.path(), {storedJotling(5, false, QStringLiteral("First text")),
-                                      storedJotling(6, true, QStringLiteral("Second text"))});
-        const QString dat = data() + QStringLiteral("/razozodi.dat");
-        QFile::remove(data() + QStringLiteral("/razozodi.bak"));
-        ProgramRun run(work.path(), runtime.path());
-        ASSERT_TRUE(run.started());
-        if (delayMs < 0) {
-            QElapsedTimer t;
-            t.start();
-            while (!upAndReading(work.path()) && t.elapsed() < 60000)
-                QThread::usleep(200);
-            ASSERT_TRUE(upAndReading(work.path())) << run.errors().toStdString();
-        } else {
-            QThread::msleep(delayMs);
-        }
-        run.signal(SIGTERM);
-        ASSERT_TRUE(run.finished(20000)) << "the signal was lost; " << run.errors().toStdString();
-        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "ended by the exit, not the signal";
-        EXPECT_EQ(run.exitCode(), 0) << run.errors().toStdString();
-        const QByteArray now = readAll(dat);
-        EXPECT_EQ(directoryNumbers(now).size(), 2);
-        EXPECT_TRUE(now.contains(utf16(QStringLiteral("First text"))));
-        EXPECT_TRUE(now.contains(utf16(QStringLiteral("Second text"))));
-    }
 }
 
 TEST_F(StartupRun, ADamagedDataFileIsNamedAtStartUpAndCopiedOnce)
