@@ -1219,11 +1219,11 @@ void frmNoteStack::showEvent(QShowEvent* event)
 
 void frmNoteStack::closeEvent(QCloseEvent* event)
 {
-    // The window has no Close: a close request (a key, the window manager)
-    // hides it like the Hide button. Unloading goes through Unload().
+    // The window has no Close: a close request (a key, a window manager that
+    // keeps its close button whatever the hints say) does nothing; Hide and
+    // minimising hide it. Unloading goes through Unload().
     if (!isUnloading()) {
         event->ignore();
-        hide();
         return;
     }
     pf::Form::closeEvent(event);

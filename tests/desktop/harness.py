@@ -209,6 +209,11 @@ class _Xlib:
         self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
         self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.c_void_p]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
         self.dpy = self.lib.XOpenDisplay(display.encode())
         if not self.dpy:
             raise Failure("cannot open display " + display)
@@ -216,6 +221,27 @@ class _Xlib:
     def selection_owner(self, name):
         atom = self.lib.XInternAtom(self.dpy, name.encode(), 0)
         return self.lib.XGetSelectionOwner(self.dpy, atom)
+
+    def client_message(self, wid, name, *data):
+        """Sends a client message to the root window, as a pager does."""
+        class Message(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("l", ctypes.c_long * 5),
+                        ("pad", ctypes.c_long * 24)]
+        ev = Message()
+        ev.type = 33  # ClientMessage
+        ev.send_event = 1
+        ev.window = wid
+        ev.message_type = self.lib.XInternAtom(self.dpy, name.encode(), 0)
+        ev.format = 32
+        for i, v in enumerate(data):
+            ev.l[i] = v
+        mask = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
+        self.lib.XSendEvent(self.dpy, self.lib.XDefaultRootWindow(self.dpy), 0, mask,
+                            ctypes.byref(ev))
+        self.lib.XFlush(self.dpy)
 
     def close(self):
         if self.dpy:
@@ -444,6 +470,18 @@ class Desktop:
             return set()
         return {a.strip().replace("_NET_WM_STATE_", "") for a in out.split("=", 1)[1].split(",")
                 if a.strip()}
+
+    def allowed_actions(self, wid):
+        """The _NET_WM_ALLOWED_ACTIONS the window manager gives a window, without the prefix."""
+        out = self.x("xprop", "-id", str(wid), "_NET_WM_ALLOWED_ACTIONS", check=False)
+        if "=" not in out:
+            return set()
+        return {a.strip().replace("_NET_WM_ACTION_", "") for a in out.split("=", 1)[1].split(",")
+                if a.strip()}
+
+    def close_request(self, wid):
+        """Asks the window manager to close the window (_NET_CLOSE_WINDOW, source: a pager)."""
+        self.xlib.client_message(wid, "_NET_CLOSE_WINDOW", 0, 2)
 
     def focus(self):
         """The window that has the keyboard focus."""

@@ -201,8 +201,8 @@ TEST_F(NoteStackTest, TheWindowHasNoClose)
     EXPECT_FALSE(items.contains("-"));
     EXPECT_TRUE(items.contains("Maximize"));
     st->show();
-    st->close();
-    EXPECT_FALSE(st->isVisible());
+    EXPECT_FALSE(st->close()) << "a close request neither closes nor hides it";
+    EXPECT_TRUE(st->isVisible());
     EXPECT_EQ(frmNoteStack::ifLoaded(), st);
 }
 
