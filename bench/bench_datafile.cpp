@@ -77,7 +77,7 @@ bool modCreateNote::CreateNote(const NotePropsPtr&, VBBool, qint16)
     return true;
 }
 #include "notewindow/modFormsAll.h"
-VBBool modForms::SaveAllNotesQuiet()
+VBBool modForms::SaveAllNotesQuiet(bool)
 {
     return vbTrue;
 }

@@ -218,8 +218,9 @@ void Main()
     // 19
     attempt(frmSplash::unloadInstance);
 
-    // 20: also writes back the stored records that failed to load.
-    attempt(modForms::SaveAllNotesQuiet);
+    // 20: also writes back the stored records that failed to load. The windows
+    // just shown paint once the main loop runs, after the file is written.
+    attempt([] { modForms::SaveAllNotesQuiet(false); });
 }
 
 } // namespace modInit

@@ -70,6 +70,11 @@ bool cancelled(const QPointer<frmStatus>& status)
 class QuietPump
 {
 public:
+    explicit QuietPump(bool firstTurnNow)
+    {
+        if (!firstTurnNow)
+            m_last.start();
+    }
     void operator()()
     {
         if (m_last.isValid() && m_last.elapsed() < kQuietPumpMs)
@@ -147,11 +152,11 @@ void SaveAllNotes()
     }
 }
 
-VBBool SaveAllNotesQuiet()
+VBBool SaveAllNotesQuiet(bool messagesFirst)
 {
     modFileIO::SaveBatch batch;
     gSaveProgress = 0;
-    QuietPump pump;
+    QuietPump pump(messagesFirst);
     for (const auto& f : snapshot()) {
         pump();
         if (!stillLoaded(f) || !IsJotlingWindow(f))

@@ -15,8 +15,11 @@ int CountJotlingWindows();
 
 // Saves every changed Jotling with the progress window; its Cancel stops it.
 void SaveAllNotes();
-// Saves every changed Jotling without any window; returns True.
-VBBool SaveAllNotesQuiet();
+// Saves every changed Jotling without any window; returns True. Pending
+// messages get their turn before the first window unless messagesFirst is
+// false (the end of start-up: what is pending there is the first paint of the
+// windows just shown, and nothing in it changes what is saved).
+VBBool SaveAllNotesQuiet(bool messagesFirst = true);
 // Moves every desktop Jotling into the note stack, with the progress window.
 void TransferAllToNoteStack();
 // At exit: stops the auto-save, then hides, destroys and unloads every window

@@ -180,6 +180,46 @@ TEST_F(FormsAllTest, QuietSaveDoesNotLetEveryWindowPaintOncePerJotling)
     EXPECT_LT(paints.count, 10) << "painted during the walk";
 }
 
+// Exit and auto-save first handle what is pending (a key typed just before the
+// exit reaches its Jotling); the end of start-up writes before the first paint
+// of the windows it has just shown.
+TEST_F(FormsAllTest, QuietSaveLetsPendingMessagesInFirstUnlessAtStartUp)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    };
+    for (const bool messagesFirst : {true, false}) {
+        SCOPED_TRACE(messagesFirst ? "exit, auto-save" : "end of start-up");
+        QStringList order;
+        FakeForm* f = nullptr;
+        for (int i = 0; i < 20; ++i) // shown, not painted yet
+            f = fakeJotling(QString::number(i));
+        f->onSave = [&](FakeForm*) { order << QStringLiteral("save"); };
+        QMetaObject::invokeMethod(
+            qApp, [&] { order << QStringLiteral("message"); }, Qt::QueuedConnection);
+        Paints paints;
+        qApp->installEventFilter(&paints);
+        EXPECT_EQ(modForms::SaveAllNotesQuiet(messagesFirst), vbTrue);
+        qApp->removeEventFilter(&paints);
+        QCoreApplication::processEvents();
+        if (messagesFirst) {
+            EXPECT_EQ(order, QStringList({"message", "save"}));
+        } else {
+            EXPECT_EQ(order, QStringList({"save", "message"}));
+            EXPECT_EQ(paints.count, 0) << "the walk waited for the windows to paint";
+        }
+        for (QObject* o : pf::Forms::loaded())
+            if (modForms::IsJotlingWindow(o))
+                delete o;
+    }
+}
+
 TEST_F(FormsAllTest, SaveAllCommitsARunningTextEditFirst)
 {
     auto p = newProps();

@@ -50,7 +50,7 @@ bool modCreateNote::CreateNote(const NotePropsPtr& props, VBBool toStack, qint16
     return true;
 }
 
-VBBool modForms::SaveAllNotesQuiet()
+VBBool modForms::SaveAllNotesQuiet(bool)
 {
     ++fakes::quietSaves();
     return vbTrue;
