@@ -76,6 +76,9 @@ bool modCreateNote::CreateNote(const NotePropsPtr&, VBBool, qint16)
 {
     return true;
 }
+void modCreateNote::ShowNow()
+{
+}
 #include "notewindow/modFormsAll.h"
 VBBool modForms::SaveAllNotesQuiet(bool)
 {

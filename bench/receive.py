@@ -4,8 +4,9 @@
 The program runs under Xvfb with no stored Jotling and its listener on a free
 port. Each trial speaks the note-send conversation as another copy would
 (greeting, length and its echo, the rest, "300") and times from connect() to
-the MapNotify of the new Jotling's window. Prints the median of every trial of
-every run and the median of each run.
+the MapNotify of the new Jotling's window, and to the "300" (by then the
+Jotling is on disk). Prints the median of every trial of every run and the
+median of each run; several programs take turns run by run.
   bench/receive.py --program build/razozodi [--runs 5] [--trials 20]
 """
 import argparse
@@ -35,11 +36,30 @@ def free_port():
         return s.getsockname()[1]
 
 
-def recv_some(sock):
-    data = sock.recv(64)
-    if not data:
-        raise RuntimeError("the listener closed the connection")
-    return data
+class Reply:
+    """The listener's next reply, read as a watch beside the map watch: a
+    window mapped while a reply is awaited gets the time it was mapped at, not
+    the time the reply came."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.data = b""
+
+    def fileno(self):
+        return self.sock.fileno()
+
+    def read(self):
+        data = self.sock.recv(64)
+        if not data:
+            raise RuntimeError("the listener closed the connection")
+        self.data += data
+
+
+def recv_some(sock, maps):
+    reply = Reply(sock)
+    if not xbench.wait_until([reply, maps], lambda: reply.data, 10):
+        raise RuntimeError("no reply")
+    return reply.data
 
 
 def trial(port, maps, i):
@@ -49,14 +69,15 @@ def trial(port, maps, i):
     sock = socket.create_connection(("127.0.0.1", port), timeout=10)
     try:
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        if not recv_some(sock).startswith(b"250"):
+        if not recv_some(sock, maps).startswith(b"250"):
             raise RuntimeError("no greeting")
         sock.sendall(msg[:4])
-        if int(recv_some(sock)) != len(msg):
+        if int(recv_some(sock, maps)) != len(msg):
             raise RuntimeError("length not echoed")
         sock.sendall(msg[4:])
-        if not recv_some(sock).startswith(b"300"):
+        if not recv_some(sock, maps).startswith(b"300"):
             raise RuntimeError("no 300")
+        answered = time.monotonic() - t0
 
         def shown():
             return any(not o and maps.is_utility(w) for _t, w, o in maps.mapped[before:])
@@ -64,7 +85,7 @@ def trial(port, maps, i):
         if not xbench.wait_until([maps], shown, 10):
             raise RuntimeError("no window for the received Jotling")
         t = next(t for t, w, o in maps.mapped[before:] if not o and maps.is_utility(w))
-        return t - t0
+        return t - t0, answered
     finally:
         sock.close()
 
@@ -96,14 +117,20 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--trials", type=int, default=20)
     args = ap.parse_args()
-    print("received Jotling, connect to window mapped (ms)")
-    for p in args.program:
-        name, _, path = p.rpartition("=")
-        runs = [one_run(path, args.trials) for _ in range(args.runs)]
-        every = [t for r in runs for t in r]
-        print("%-12s median %.2f  (run medians: %s)" % (
-            name or "razozodi", xbench.median(every) * 1000,
-            ", ".join("%.2f" % (xbench.median(r) * 1000) for r in runs)))
+    programs = [p.rpartition("=") for p in args.program]
+    # the programs take turns, run by run: a busy spell of the machine hits each
+    runs = {path: [] for _n, _s, path in programs}
+    for _ in range(args.runs):
+        for _n, _s, path in programs:
+            runs[path].append(one_run(path, args.trials))
+    print("received Jotling, connect to window mapped / to the listener's \"300\" (ms)")
+    for name, _s, path in programs:
+        for label, k in (("shown", 0), ("answered", 1)):
+            every = [t[k] for r in runs[path] for t in r]
+            print("%-12s %-8s median %.2f  (run medians: %s)" % (
+                name or "razozodi", label, xbench.median(every) * 1000,
+                ", ".join("%.2f" % (xbench.median([t[k] for t in r]) * 1000)
+                          for r in runs[path])))
 
 
 if __name__ == "__main__":

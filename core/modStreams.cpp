@@ -334,7 +334,9 @@ bool ReadReceivedNote(const QByteArray& buffer, qint32& pos, const QString& host
 
     if (!modCreateNote::CreateNote(props, vbFalse, modCreateNote::LoadedNote))
         return false;
-    // Written on arrival: it exists nowhere else.
+    // Written on arrival, before the listener answers: it exists nowhere else.
+    // The window goes to the screen first; the write and its sync take longer.
+    modCreateNote::ShowNow();
     modFileIO::SaveNoteRecord(*props, true);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowSystem.h"
+#include "platform/X11.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -118,6 +119,11 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
     if (mode == NewNote && gProgramOptions && gProgramOptions->titleBarOnValue() != vbFalse)
         frm->SetFocusToTitleBar();
     return true;
+}
+
+void ShowNow()
+{
+    pf::X11::flush();
 }
 
 } // namespace modCreateNote

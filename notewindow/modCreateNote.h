@@ -3,7 +3,8 @@
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
 
-namespace modCreateNote {
+namespace modCreateNote
+{
 
 enum Mode : qint16 {
     NewNote = 0,    // new number, today's date
@@ -14,5 +15,9 @@ enum Mode : qint16 {
 // Makes the Jotling on the desktop or in the note stack. Returns false when it
 // was refused (the limit of Jotlings made in this run).
 bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode);
+
+// Hands the Jotlings shown so far to the window system at once: a received one
+// reaches the screen before its record is written.
+void ShowNow();
 
 } // namespace modCreateNote

@@ -19,6 +19,10 @@ bool giveFocus(QWidget* window);
 // the pointer is on the title bar.
 void watchTitleBarPresses(std::function<void(QWidget* window)> onPress);
 
+// Sends the requests made so far (a window shown, say) to the X server now
+// rather than when the event loop next waits.
+void flush();
+
 // A window manager runs on the display (true when not on X11: the platform
 // places its windows).
 bool windowManagerRuns();

@@ -103,6 +103,12 @@ void watchTitleBarPresses(std::function<void(QWidget*)> onPress)
     qGuiApp->installNativeEventFilter(new TakeFocusFilter(c, std::move(onPress)));
 }
 
+void flush()
+{
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
 bool windowManagerRuns()
 {
     xcb_connection_t* c = connection();

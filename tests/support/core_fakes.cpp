@@ -50,6 +50,10 @@ bool modCreateNote::CreateNote(const NotePropsPtr& props, VBBool toStack, qint16
     return true;
 }
 
+void modCreateNote::ShowNow()
+{
+}
+
 VBBool modForms::SaveAllNotesQuiet(bool)
 {
     ++fakes::quietSaves();
