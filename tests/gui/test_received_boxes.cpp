@@ -11,6 +11,7 @@
 #include "notewindow/modCreateNote.h"
 #include "platform/MsgBox.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -82,6 +83,18 @@ protected:
     int maxDepth = 0;
     pf::MsgBox::Handler previous = pf::MsgBox::handler();
 };
+
+TEST_F(ReceivedBoxes, AReceivedJotlingIsOnDiskWhenTheSenderHasItsAnswer)
+{
+    // The window is shown before the record is written, the answer only after it.
+    const QString title = QStringLiteral("kept at once");
+    ASSERT_TRUE(sendOne(port, title));
+    QFile f(gDatPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray utf16(reinterpret_cast<const char*>(title.utf16()), title.size() * 2);
+    EXPECT_TRUE(f.readAll().contains(utf16));
+    EXPECT_EQ(gNoteCount, 1);
+}
 
 TEST_F(ReceivedBoxes, AtTheLimitOneMessageWhateverArrivesWhileItIsOpen)
 {
