@@ -114,14 +114,18 @@ bool windowManagerRuns()
     xcb_connection_t* c = connection();
     if (!c)
         return true;
-    // A window manager announces itself on the root window.
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c,
-                              xcb_intern_atom(c, 1, uint16_t(strlen("_NET_SUPPORTING_WM_CHECK")),
-                                              "_NET_SUPPORTING_WM_CHECK"),
-                              nullptr);
-    const xcb_atom_t check = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
+    // A window manager announces itself on the root window. The atom, once it
+    // exists, stays for the connection: asked for once, not per window placed.
+    static xcb_atom_t check = XCB_ATOM_NONE;
+    if (check == XCB_ATOM_NONE) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c,
+            xcb_intern_atom(c, 1, uint16_t(strlen("_NET_SUPPORTING_WM_CHECK")),
+                            "_NET_SUPPORTING_WM_CHECK"),
+            nullptr);
+        check = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+    }
     if (check == XCB_ATOM_NONE)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
