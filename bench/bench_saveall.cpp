@@ -31,11 +31,7 @@ void setUpProgram(const QString& data)
     pf::Twips::setPerPixel(15);
     gScaleFactor = 1.25f;
     gImagesPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../images");
-    gSetPath = data + QStringLiteral("/razozodi.set");
-    gDatPath = data + QStringLiteral("/razozodi.dat");
-    gBakPath = data + QStringLiteral("/razozodi.bak");
-    gAddressBookPath = data + QStringLiteral("/address.txt");
-    gSendBookPath = data + QStringLiteral("/host.txt");
+    setDataPaths(data);
     modInit::SetProgramDefaults();
     modInit::LoadProgramOptions();
     modInit::SetNoteDefaults();

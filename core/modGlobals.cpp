@@ -28,3 +28,13 @@ qint32 gDataNoteCount = 0;
 qint32 gAutoSaveTimerId = 0;
 qint16 gTimerIdCounter = 0;
 qint32 gSaveProgress = 0;
+
+void setDataPaths(const QString& dataDir)
+{
+    gMiscSetPath = dataDir + QStringLiteral("/misc.set");
+    gSetPath = dataDir + QStringLiteral("/razozodi.set");
+    gDatPath = dataDir + QStringLiteral("/razozodi.dat");
+    gAddressBookPath = dataDir + QStringLiteral("/address.txt");
+    gSendBookPath = dataDir + QStringLiteral("/host.txt");
+    gBakPath = dataDir + QStringLiteral("/razozodi.bak");
+}

@@ -20,6 +20,9 @@ extern QString gAddressBookPath; // Data/address.txt
 extern QString gSendBookPath;    // Data/host.txt
 extern QString gBakPath;         // Data/razozodi.bak
 
+// Points the six file paths above into one data folder.
+void setDataPaths(const QString& dataDir);
+
 extern ProgramOptionsPtr gDefaultProgramOptions;
 extern ProgramOptionsPtr gProgramOptions;
 extern NotePropsPtr gInitNoteProps;

@@ -149,12 +149,7 @@ void Main()
         fatal(kSecondCopy);
         return;
     }
-    gMiscSetPath = dataDir + QStringLiteral("/misc.set");
-    gSetPath = dataDir + QStringLiteral("/razozodi.set");
-    gDatPath = dataDir + QStringLiteral("/razozodi.dat");
-    gAddressBookPath = dataDir + QStringLiteral("/address.txt");
-    gSendBookPath = dataDir + QStringLiteral("/host.txt");
-    gBakPath = dataDir + QStringLiteral("/razozodi.bak");
+    setDataPaths(dataDir);
 
     // 10, 11
     status(QStringLiteral("Setting program wide defaults ... "));

@@ -38,12 +38,7 @@ void setUp()
     static QCoreApplication app(argc, argv);
     modPassword::setCheapHash(true);
     const QString d = folder();
-    gDatPath = d + QStringLiteral("/razozodi.dat");
-    gBakPath = d + QStringLiteral("/razozodi.bak");
-    gSetPath = d + QStringLiteral("/razozodi.set");
-    gMiscSetPath = d + QStringLiteral("/misc.set");
-    gAddressBookPath = d + QStringLiteral("/address.txt");
-    gSendBookPath = d + QStringLiteral("/host.txt");
+    setDataPaths(d);
     modInit::SetProgramDefaults();
     gProgramOptions = std::make_shared<clsprogramoptions>(*gDefaultProgramOptions);
     modInit::SetNoteDefaults();

@@ -42,12 +42,7 @@ void JotlingEnv::SetUp()
     gFileButtonMargin = 250 * gScaleFactor;
     gImagesPath = QStringLiteral(RZ_BUILD_DIR "/images");
     const QString data = dir.path();
-    gMiscSetPath = data + QStringLiteral("/misc.set");
-    gSetPath = data + QStringLiteral("/razozodi.set");
-    gDatPath = data + QStringLiteral("/razozodi.dat");
-    gAddressBookPath = data + QStringLiteral("/address.txt");
-    gSendBookPath = data + QStringLiteral("/host.txt");
-    gBakPath = data + QStringLiteral("/razozodi.bak");
+    setDataPaths(data);
     gDataImage.clear();
     gDataLength = 0;
     gDataNoteCount = 0;
