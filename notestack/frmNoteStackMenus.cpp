@@ -4,6 +4,7 @@
 
 #include "core/modGlobals.h"
 #include "notestack/StackTabStrip.h"
+#include "notestack/frmNoteStackControls.h"
 #include "notewindow/modForms.h"
 #include "platform/Clipboard.h"
 #include "platform/MsgBox.h"
@@ -29,7 +30,23 @@ namespace
 constexpr double kPrintMargin = 720;
 constexpr double kPrintLineWidth = 8600;
 
+// A Jotling's text keeps CR LF line ends; the edit box works with LF. An edit
+// left as it was keeps the stored text exactly.
+QString editorToData(const QString& plain, const QString& data)
+{
+    QString asShown = data;
+    asShown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    asShown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (plain == asShown)
+        return data;
+    QString stored = plain;
+    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return stored;
+}
+
 } // namespace
+
+using stackControls::editorText;
 
 void frmNoteStack::showPopup(QMenu* menu, const QPoint& globalPos)
 {
@@ -258,6 +275,74 @@ void frmNoteStack::lblTitle_MouseDown(int)
     txtText[i]->hide();
     if (holds(i) && NoteEditing[i])
         commitText(i);
+}
+
+void frmNoteStack::EnterEditMode(int index)
+{
+    if (!holds(index) || NoteLocked[index])
+        return;
+    txtText[index]->setPlainText(NoteProps[index]->Data);
+    fraDisplay[index]->hide();
+    fraText[index]->show();
+    lblDisplay[index]->hide();
+    imgDisplay[index]->hide();
+    txtText[index]->show();
+    lblEdit->setText(QStringLiteral("Editing ..."));
+    NoteEditing[index] = true;
+    txtText[index]->setFocus();
+    txtText[index]->moveCursor(QTextCursor::End);
+}
+
+void frmNoteStack::commitText(int index)
+{
+    if (!holds(index))
+        return;
+    const NotePropsPtr p = NoteProps[index];
+    // Only an open box holds newer text than the Jotling; a closed one may be
+    // stale (a paste or a dialog changed the text since it was filled).
+    if (NoteEditing[index])
+        p->Data = editorToData(editorText(txtText[index]), p->Data);
+    else
+        txtText[index]->setPlainText(p->Data);
+    NoteEditing[index] = false;
+    lblDisplay[index]->setText(p->Data);
+    // An inactive window keeps the focus on a hidden box and hands it back later.
+    txtText[index]->clearFocus();
+    txtText[index]->hide();
+    fraText[index]->hide();
+    // Another tab may be shown by now: only the selected one's display returns.
+    if (index == selectedIndex() && !NoteLocked[index]) {
+        fraDisplay[index]->show();
+        lblDisplay[index]->show();
+        imgDisplay[index]->show();
+    }
+    lblEdit->setText(p->DateCreated);
+    p->SaveTag = 1;
+}
+
+void frmNoteStack::commitOpenEdits()
+{
+    for (int i = 0; i < NoteCount && i < NoteEditing.size(); ++i)
+        if (NoteEditing[i])
+            commitText(i);
+}
+
+void frmNoteStack::TextLostFocus()
+{
+    // The empty stack's placeholder is no Jotling: nothing to commit.
+    if (StackEmpty)
+        return;
+    const int i = selectedIndex();
+    commitText(i);
+    if (i >= 0 && i < MenuShown.size())
+        MenuShown[i] = false;
+}
+
+void frmNoteStack::ClearMenuShown()
+{
+    const int i = selectedIndex();
+    if (i >= 0 && i < MenuShown.size())
+        MenuShown[i] = false;
 }
 
 // ---------------------------------------------------------------------------

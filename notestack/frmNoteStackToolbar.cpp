@@ -1,5 +1,6 @@
 // The note stack's toolbar, its per-Jotling dialogs, the read-only gate, the
-// locked panel's unlock, adding and deleting, and the move to the desktop.
+// locked panel's unlock, adding and deleting, the move to the desktop and the
+// Hide button.
 //
 // Every handler that waits (a pause, a prompt, a dialog) keeps the Jotling it
 // began with and finds it again afterwards: an alarm can move a Jotling out of
@@ -20,9 +21,11 @@
 #include "notestack/StackTabStrip.h"
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modFormsStack.h"
+#include "platform/Forms.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -561,4 +564,23 @@ void frmNoteStack::DeleteSelectedNote(const NotePropsPtr& props)
     const int now = indexOfNote(props);
     if (now >= 0)
         DeleteThisNote(now);
+}
+
+// ---------------------------------------------------------------------------
+// The Hide button
+
+void frmNoteStack::imgHide_MouseDown(int)
+{
+    ClearMenuShown();
+    QPointer<frmNoteStack> self(this);
+    showPicture(imgHide, QStringLiteral("hidedown.gif"));
+    modTimers::Pause(0.2f);
+    if (!self)
+        return;
+    showPicture(imgHide, QStringLiteral("hideup.gif"));
+    hide();
+    const QList<QObject*> menus = pf::Forms::loadedNamed(QStringLiteral("frmMenu"));
+    if (!menus.isEmpty())
+        if (auto* menu = qobject_cast<QWidget*>(menus.first()))
+            pf::WindowSystem::raiseWindow(menu);
 }
