@@ -70,21 +70,6 @@ BENCHMARK(BM_RecordRoundTrip)->Arg(100)->Arg(10000)->Arg(100000);
 
 } // namespace
 
-// The record reader hands loaded Jotlings to the note factory; here nothing is made.
-#include "notewindow/modCreateNote.h"
-bool modCreateNote::CreateNote(const NotePropsPtr&, VBBool, qint16)
-{
-    return true;
-}
-void modCreateNote::ShowNow()
-{
-}
-#include "notewindow/modFormsAll.h"
-VBBool modForms::SaveAllNotesQuiet(bool)
-{
-    return vbTrue;
-}
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "core/modFileIO.h"
 
+#include "core/WindowCalls.h"
 #include "core/modDataImage.h"
 #include "core/modFileAccess.h"
 #include "core/modGlobals.h"
@@ -7,7 +8,6 @@
 #include "core/modStatus.h"
 #include "core/modStreams.h"
 #include "core/modTimers.h"
-#include "notewindow/modCreateNote.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 
@@ -539,7 +539,7 @@ bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded,
         }
         bool made = false;
         try {
-            made = modCreateNote::CreateNote(props, props->NoteStackOn, modCreateNote::LoadedNote);
+            made = windowCalls::createNote(props, props->NoteStackOn, windowCalls::LoadedNote);
         } catch (...) {
             return false;
         }

@@ -1,5 +1,6 @@
 #include "core/modInit.h"
 
+#include "core/WindowCalls.h"
 #include "core/frmSplash.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/frmMenu.h"
 #include "notestack/frmNoteStack.h"
 #include "notewindow/frmNote.h"
+#include "notewindow/modCreateNote.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -89,8 +91,15 @@ void setProgramFolder(const QString& folder)
     g_programFolder = folder;
 }
 
+void ConnectCore()
+{
+    windowCalls::set(
+        {&modCreateNote::CreateNote, &modCreateNote::ShowNow, &modForms::SaveAllNotesQuiet});
+}
+
 void Main()
 {
+    ConnectCore();
     g_fatal = false;
     // 1
     gReadingData = vbFalse;

@@ -10,6 +10,10 @@ namespace modInit
 // fatal message was shown).
 void Main();
 
+// Hands the core the window calls it makes: the note factory and the save-all.
+// Main does it first; tests of the windows do it before they start.
+void ConnectCore();
+
 // A fatal check stopped start-up; the program is to end.
 bool EndedFatally();
 

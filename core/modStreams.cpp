@@ -1,11 +1,11 @@
 #include "core/modStreams.h"
 
+#include "core/WindowCalls.h"
 #include "core/modCopyObject.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modPassword.h"
 #include "core/modText.h"
-#include "notewindow/modCreateNote.h"
 #include "platform/Clock.h"
 
 #include <QtEndian>
@@ -332,11 +332,11 @@ bool ReadReceivedNote(const QByteArray& buffer, qint32& pos, const QString& host
     p.AlarmOn = vbTrue;
     p.NoteStackOn = vbFalse;
 
-    if (!modCreateNote::CreateNote(props, vbFalse, modCreateNote::LoadedNote))
+    if (!windowCalls::createNote(props, vbFalse, windowCalls::LoadedNote))
         return false;
     // Written on arrival, before the listener answers: it exists nowhere else.
     // The window goes to the screen first; the write and its sync take longer.
-    modCreateNote::ShowNow();
+    windowCalls::showNow();
     modFileIO::SaveNoteRecord(*props, true);
     return true;
 }

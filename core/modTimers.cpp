@@ -1,7 +1,7 @@
 #include "core/modTimers.h"
 
+#include "core/WindowCalls.h"
 #include "core/modGlobals.h"
-#include "notewindow/modFormsAll.h"
 #include "platform/Timers.h"
 
 #include <QEventLoop>
@@ -44,7 +44,7 @@ void SetAutoSaveTimer(VBBool on)
 
 void AutoSaveTimerProc(int /*timerId*/)
 {
-    modForms::SaveAllNotesQuiet();
+    windowCalls::saveAllNotesQuiet();
 }
 
 } // namespace modTimers

@@ -37,6 +37,7 @@ void setUp()
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     modPassword::setCheapHash(true);
+    fakes::install();
     const QString d = folder();
     setDataPaths(d);
     modInit::SetProgramDefaults();

@@ -1,16 +1,15 @@
 #pragma once
 // The note factory: the only way a Jotling comes into being.
+#include "core/WindowCalls.h"
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
 
 namespace modCreateNote
 {
 
-enum Mode : qint16 {
-    NewNote = 0,    // new number, today's date
-    MovedNote = 1,  // between desktop and note stack: keeps number and date
-    LoadedNote = 2, // loaded at start-up or received: new number, keeps the date
-};
+// NewNote, MovedNote, LoadedNote: the modes the core hands over too.
+using Mode = windowCalls::NoteMode;
+using enum windowCalls::NoteMode;
 
 // Makes the Jotling on the desktop or in the note stack. Returns false when it
 // was refused (the limit of Jotlings made in this run).

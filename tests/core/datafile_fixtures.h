@@ -1,9 +1,9 @@
 #pragma once
 // The Jotlings of the files in tests/data/datafile (made by make_fixtures.py)
 // and a fixture that points the data and backup paths into a fresh folder.
+#include "core/WindowCalls.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
-#include "notewindow/modCreateNote.h"
 #include "support/core_fakes.h"
 
 #include <QDir>

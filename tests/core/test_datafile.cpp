@@ -364,8 +364,8 @@ TEST_F(ReadData, EveryStoredJotlingGoesToTheFactoryInDirectoryOrder)
     expectSameStored(*a.props, *noteA());
     EXPECT_EQ(b.toStack, vbTrue);
     EXPECT_EQ(a.toStack, vbFalse);
-    EXPECT_EQ(b.mode, modCreateNote::LoadedNote);
-    EXPECT_EQ(a.mode, modCreateNote::LoadedNote);
+    EXPECT_EQ(b.mode, windowCalls::LoadedNote);
+    EXPECT_EQ(a.mode, windowCalls::LoadedNote);
     EXPECT_EQ(a.props->TempTitle, QStringLiteral("template"));
 
     EXPECT_EQ(backupFile(), stored);

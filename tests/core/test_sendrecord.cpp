@@ -112,7 +112,7 @@ TEST_F(SendRecord, ReadsTheFieldsOverTheTemplateAndAlarmsNow)
     ASSERT_TRUE(p);
     const auto& made = fakes::created().last();
     EXPECT_EQ(made.toStack, vbFalse);
-    EXPECT_EQ(made.mode, modCreateNote::LoadedNote);
+    EXPECT_EQ(made.mode, windowCalls::LoadedNote);
     EXPECT_EQ(p->FontBoldOn, vbTrue);
     EXPECT_EQ(p->FontItalicOn, vbFalse);
     EXPECT_EQ(p->BackColor, 0x80FFFF);

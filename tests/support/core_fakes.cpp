@@ -1,10 +1,9 @@
-// Stand-ins for the window code that the core calls, so core tests need no
-// display. They record what the core handed over.
+// Stand-ins for the window calls of the core, so core tests need no display.
+// They record what the core handed over.
 #include "support/core_fakes.h"
 
+#include "core/WindowCalls.h"
 #include "core/modGlobals.h"
-#include "notewindow/modCreateNote.h"
-#include "notewindow/modFormsAll.h"
 
 namespace fakes
 {
@@ -28,6 +27,39 @@ bool& numbering()
     static bool on = false;
     return on;
 }
+namespace
+{
+
+bool createNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
+{
+    if (fakes::refuseAfter() >= 0 && fakes::created().size() >= fakes::refuseAfter())
+        return false;
+    if (fakes::numbering()) {
+        if (mode != windowCalls::MovedNote)
+            props->Tag = ++gNoteCount;
+        props->SaveTag = 1;
+    }
+    fakes::created().append({props, toStack, mode});
+    return true;
+}
+
+void showNow()
+{
+}
+
+VBBool saveAllNotesQuiet(bool)
+{
+    ++fakes::quietSaves();
+    return vbTrue;
+}
+
+} // namespace
+
+void install()
+{
+    windowCalls::set({&createNote, &showNow, &saveAllNotesQuiet});
+}
+
 void reset()
 {
     created().clear();
@@ -36,26 +68,3 @@ void reset()
     numbering() = false;
 }
 } // namespace fakes
-
-bool modCreateNote::CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
-{
-    if (fakes::refuseAfter() >= 0 && fakes::created().size() >= fakes::refuseAfter())
-        return false;
-    if (fakes::numbering()) {
-        if (mode != MovedNote)
-            props->Tag = ++gNoteCount;
-        props->SaveTag = 1;
-    }
-    fakes::created().append({props, toStack, mode});
-    return true;
-}
-
-void modCreateNote::ShowNow()
-{
-}
-
-VBBool modForms::SaveAllNotesQuiet(bool)
-{
-    ++fakes::quietSaves();
-    return vbTrue;
-}

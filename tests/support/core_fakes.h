@@ -18,5 +18,7 @@ int& quietSaves();
 int& refuseAfter();
 // When set, the factory numbers and marks what it makes as the real one does.
 bool& numbering();
+// Puts the stand-ins behind the core's window calls.
+void install();
 void reset();
 } // namespace fakes
