@@ -1,6 +1,5 @@
 #include "core/modGlobals.h"
 
-float gScaleFactor = 0;
 float gFileButtonMargin = 0;
 QString gVersionText;
 QString gImagesPath;

@@ -4,11 +4,11 @@
 #include "core/clsNoteProps.h"
 #include "core/clsprogramoptions.h"
 #include "core/vbtypes.h"
+#include "platform/Twips.h" // gScaleFactor, kept beside the twips it scales
 
 #include <QByteArray>
 #include <QString>
 
-extern float gScaleFactor;       // twips per pixel / 12: 1.25 at 96 dpi
 extern float gFileButtonMargin;  // 250 twips x gScaleFactor
 extern QString gVersionText;     // "v.1.0.0"
 extern QString gImagesPath;      // program folder + "/images"

@@ -1,16 +1,21 @@
 #include "platform/Twips.h"
 
-#include "core/modGlobals.h"
-
 #include <cmath>
 
-namespace pf::Twips {
+float gScaleFactor = 0;
 
-namespace {
+namespace pf::Twips
+{
+
+namespace
+{
 double g_perPixel = 15.0;
 }
 
-double perPixel() { return g_perPixel; }
+double perPixel()
+{
+    return g_perPixel;
+}
 void setPerPixel(double t)
 {
     if (std::isfinite(t) && t > 0)
@@ -25,9 +30,15 @@ int toPx(double twips)
     return int(std::clamp(px, -1.0e6, 1.0e6));
 }
 
-double fromPx(int px) { return px * g_perPixel; }
+double fromPx(int px)
+{
+    return px * g_perPixel;
+}
 
-int designPx(double designTwips) { return toPx(designTwips * double(gScaleFactor)); }
+int designPx(double designTwips)
+{
+    return toPx(designTwips * double(gScaleFactor));
+}
 
 QRect designRect(double left, double top, double width, double height)
 {

@@ -3,7 +3,12 @@
 // the one place where they become pixels.
 #include <QRect>
 
-namespace pf::Twips {
+// The display scale, twips per pixel / 12 (1.25 at 96 dpi), measured once at
+// start-up; every design size is multiplied by it.
+extern float gScaleFactor;
+
+namespace pf::Twips
+{
 
 // Twips per pixel of the screen: 15 at 96 dots per inch.
 double perPixel();
