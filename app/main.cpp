@@ -1,9 +1,9 @@
 // The program: start-up, then the event loop for as long as windows are loaded.
-#include "core/modInit.h"
+#include "app/modInit.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
-#include "platform/MsgBoxGui.h"
 #include "platform/SingleInstance.h"
+#include "platformgui/MsgBoxGui.h"
 
 #include <QApplication>
 #include <QFont>

@@ -2,7 +2,7 @@
 // how much memory it keeps once it is closed again; and how long a title of two
 // million characters takes to fit into a title bar.
 #include "core/modGlobals.h"
-#include "network/frmBook.h"
+#include "netgui/frmBook.h"
 #include "notedialogs/modTextFit.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "mainwindow/frmLicense.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Modal.h"
-#include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
+#include "platformgui/Modal.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCoreApplication>
 #include <QFont>

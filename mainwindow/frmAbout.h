@@ -2,7 +2,7 @@
 // The About window: the program's title, version and icon, with the way to the
 // Credits and Licence windows. Its opener loads it, shows it modally and
 // unloads it.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 class QFrame;
 class QLabel;

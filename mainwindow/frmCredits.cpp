@@ -1,7 +1,7 @@
 #include "mainwindow/frmCredits.h"
 
 #include "notewindow/modForms.h"
-#include "platform/ScreenCentre.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QFont>
 #include <QGroupBox>

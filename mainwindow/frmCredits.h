@@ -1,6 +1,6 @@
 #pragma once
 // The Credits window, opened from the About window.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 class QGroupBox;
 class QLabel;

@@ -2,8 +2,8 @@
 
 #include "core/modFileAccess.h"
 #include "core/modGlobals.h"
-#include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // The Licence window: license.txt of the program folder, shown as plain text
 // (read anew at every opening; empty when the file cannot be read).
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

@@ -11,15 +11,15 @@
 #include "notestack/frmNoteStack.h"
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Color.h"
 #include "platform/Forms.h"
-#include "platform/Modal.h"
 #include "platform/Mouse.h"
 #include "platform/Program.h"
 #include "platform/TermSignal.h"
-#include "platform/TrayIcon.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/Color.h"
+#include "platformgui/Modal.h"
+#include "platformgui/TrayIcon.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>

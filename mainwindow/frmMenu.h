@@ -3,8 +3,8 @@
 // resize grip; it hosts the note-send listener and the notification-area icon
 // and owns the end of the program.
 #include "core/vbtypes.h"
-#include "platform/Form.h"
-#include "platform/WindowDrag.h"
+#include "platformgui/Form.h"
+#include "platformgui/WindowDrag.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -8,12 +8,12 @@
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Color.h"
-#include "platform/CommonDialog.h"
 #include "platform/Mouse.h"
 #include "platform/MsgBox.h"
-#include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
+#include "platformgui/CommonDialog.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The program options dialog. It edits a private working copy of the options;
 // only OK followed by the caller's OptionsResult applies and stores them.
 #include "core/clsprogramoptions.h"
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 // sets its caption, calls Initialize, shows it, sets the bar's value as it goes,
 // reads Cancelled before each Jotling and unloads it at the end.
 #include "core/vbtypes.h"
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

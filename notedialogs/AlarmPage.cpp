@@ -8,8 +8,8 @@
 #include "notedialogs/modAlarmControls.h"
 #include "notewindow/modForms.h"
 #include "platform/Clock.h"
-#include "platform/Form.h"
 #include "platform/Twips.h"
+#include "platformgui/Form.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "notedialogs/CheckLabel.h"
 
-#include "platform/Color.h"
+#include "platformgui/Color.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
 #include "notedialogs/AlarmPage.h"
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "notedialogs/PwdBox.h"
 #include "notedialogs/frmNewPwd.h"
 #include "notewindow/modForms.h"
-#include "platform/Modal.h"
-#include "platform/ScreenCentre.h"
+#include "platformgui/Modal.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCloseEvent>
 #include <QLabel>

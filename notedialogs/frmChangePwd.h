@@ -3,7 +3,7 @@
 // hands in the stored Pwd with Initialize, shows it modally, takes
 // requestPassword and stores the verifier of what it gets. A wrong current
 // password ends the prompt as Cancel does.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "core/modPassword.h"
 #include "notedialogs/PwdBox.h"
 #include "notewindow/modForms.h"
-#include "platform/Modal.h"
-#include "platform/ScreenCentre.h"
+#include "platformgui/Modal.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // description line with Initialize, shows it modally, asks passOn with the
 // Jotling's stored Pwd and unloads it. The typed text is kept only until passOn
 // has tested it.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "notedialogs/PwdBox.h"
 #include "notewindow/modForms.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/ScreenCentre.h"
+#include "platformgui/Modal.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCloseEvent>
 #include <QLabel>

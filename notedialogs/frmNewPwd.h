@@ -1,7 +1,7 @@
 #pragma once
 // Asks for a new password twice. The opener loads it, shows it modally, takes
 // requestPassword and stores the verifier of what it gets, never the text.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

@@ -7,9 +7,9 @@
 #include "notedialogs/frmEnterPwd.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/ScreenCentre.h"
+#include "platformgui/Modal.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

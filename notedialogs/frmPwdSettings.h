@@ -5,7 +5,7 @@
 #include "core/clsNoteProps.h"
 #include "core/clsPwdProps.h"
 #include "core/vbtypes.h"
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 class QCheckBox;
 class QFrame;

@@ -11,10 +11,10 @@
 #include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Color.h"
-#include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
+#include "platformgui/CommonDialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "core/clsSettingsProps.h"
 #include "core/vbtypes.h"
 #include "notedialogs/AlarmPage.h"
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QString>
 

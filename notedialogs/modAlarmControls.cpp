@@ -1,8 +1,8 @@
 #include "notedialogs/modAlarmControls.h"
 
 #include "notewindow/modForms.h"
-#include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
+#include "platformgui/CommonDialog.h"
 
 #include <QDate>
 #include <QDateEdit>

@@ -6,8 +6,8 @@
 #include "notestack/StackTabStrip.h"
 #include "notestack/frmNoteStackControls.h"
 #include "notewindow/modForms.h"
-#include "platform/Color.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -5,8 +5,8 @@
 // at 1-based position k shows the Jotling of index k - 1.
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
-#include "platform/Form.h"
-#include "platform/WindowDrag.h"
+#include "platformgui/Form.h"
+#include "platformgui/WindowDrag.h"
 
 #include <QHash>
 #include <QList>

@@ -6,11 +6,11 @@
 #include "notestack/StackTabStrip.h"
 #include "notestack/frmNoteStackControls.h"
 #include "notewindow/modForms.h"
-#include "platform/Clipboard.h"
 #include "platform/MsgBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/Printer.h"
 #include "platform/Twips.h"
+#include "platformgui/Clipboard.h"
+#include "platformgui/PopupMenu.h"
+#include "platformgui/Printer.h"
 
 #include <QAction>
 #include <QCursor>

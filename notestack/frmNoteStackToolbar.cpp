@@ -11,8 +11,8 @@
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
 #include "mainwindow/modHelp.h"
-#include "network/frmEmail.h"
-#include "network/frmSend.h"
+#include "netgui/frmEmail.h"
+#include "netgui/frmSend.h"
 #include "network/modEmail.h"
 #include "notedialogs/frmAlarmSettings.h"
 #include "notedialogs/frmEnterPwd.h"
@@ -22,10 +22,10 @@
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modFormsStack.h"
 #include "platform/Forms.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/Modal.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "notestack/StackTabStrip.h"
 #include "notewindow/modCreateNote.h"
 #include "platform/Clock.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QPointer>
 #include <QProgressBar>

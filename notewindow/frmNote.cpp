@@ -8,10 +8,10 @@
 #include "notewindow/frmNotePrivate.h"
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modForms.h"
-#include "platform/Color.h"
 #include "platform/Mouse.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
 
 #include <QFocusEvent>
 #include <QFont>

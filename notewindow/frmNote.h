@@ -5,8 +5,8 @@
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
 #include "notedialogs/modTextFit.h"
-#include "platform/Form.h"
-#include "platform/WindowDrag.h"
+#include "platformgui/Form.h"
+#include "platformgui/WindowDrag.h"
 
 #include <QHash>
 #include <QPoint>

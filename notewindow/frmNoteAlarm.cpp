@@ -4,9 +4,9 @@
 #include "core/modGlobals.h"
 #include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
-#include "platform/Color.h"
-#include "platform/Sound.h"
 #include "platform/Timers.h"
+#include "platformgui/Color.h"
+#include "platformgui/Sound.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

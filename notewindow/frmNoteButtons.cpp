@@ -5,8 +5,8 @@
 #include "core/modGlobals.h"
 #include "core/modTimers.h"
 #include "mainwindow/modHelp.h"
-#include "network/frmEmail.h"
-#include "network/frmSend.h"
+#include "netgui/frmEmail.h"
+#include "netgui/frmSend.h"
 #include "network/modEmail.h"
 #include "notedialogs/frmAlarmSettings.h"
 #include "notedialogs/frmEnterPwd.h"
@@ -14,9 +14,9 @@
 #include "notedialogs/frmSettings.h"
 #include "notewindow/frmNotePrivate.h"
 #include "notewindow/modForms.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platformgui/Modal.h"
 
 #include <QFont>
 #include <QFrame>

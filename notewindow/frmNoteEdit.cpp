@@ -3,9 +3,9 @@
 
 #include "notewindow/frmNotePrivate.h"
 #include "platform/MsgBox.h"
-#include "platform/PopupMenu.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/PopupMenu.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QAction>
 #include <QCursor>

@@ -4,8 +4,8 @@
 
 #include "core/modGlobals.h"
 #include "notewindow/frmNotePrivate.h"
-#include "platform/Color.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
 
 #include <QCursor>
 #include <QFont>

@@ -3,11 +3,11 @@
 
 #include "notewindow/frmNotePrivate.h"
 #include "notewindow/modForms.h"
-#include "platform/Clipboard.h"
 #include "platform/MsgBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/Printer.h"
 #include "platform/Twips.h"
+#include "platformgui/Clipboard.h"
+#include "platformgui/PopupMenu.h"
+#include "platformgui/Printer.h"
 
 #include <QAction>
 #include <QFont>

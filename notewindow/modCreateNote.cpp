@@ -11,8 +11,8 @@
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
-#include "platform/X11.h"
+#include "platformgui/WindowSystem.h"
+#include "platformgui/X11.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "notewindow/frmNote.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
-#include "platform/X11.h"
+#include "platformgui/WindowSystem.h"
+#include "platformgui/X11.h"
 
 #include <QEvent>
 #include <QFont>

@@ -7,8 +7,8 @@
 #include "notestack/frmNoteStack.h"
 #include "notewindow/frmNote.h"
 #include "platform/Clock.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
+#include "platformgui/Form.h"
 
 #include <QElapsedTimer>
 #include <QLatin1String>

@@ -4,8 +4,8 @@
 #include "notestack/StackTabStrip.h"
 #include "notestack/frmNoteStack.h"
 #include "notewindow/modAlarm.h"
-#include "platform/Color.h"
 #include "platform/MsgBox.h"
+#include "platformgui/Color.h"
 
 #include <QFileInfo>
 #include <QFrame>

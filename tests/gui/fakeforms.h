@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in windows for the operations over all windows: a form of any form
 // name whose members record their calls.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QEvent>
 #include <QObject>

@@ -7,10 +7,10 @@
 #include "core/modInitOptions.h"
 #include "mainwindow/frmStatus.h"
 #include "notestack/frmNoteStack.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
+#include "platformgui/Form.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,20 +1,20 @@
 // modInit::Main run inside the test: the 20 steps, their values and windows,
 // and the two fatal checks.
-#include "core/frmSplash.h"
+#include "app/frmSplash.h"
+#include "app/modInit.h"
 #include "core/modFileIO.h"
 #include "core/modFileIOOptions.h"
 #include "core/modGlobals.h"
-#include "core/modInit.h"
 #include "mainwindow/frmMenu.h"
 #include "notestack/frmNoteStack.h"
 #include "notewindow/frmNote.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
+#include "platformgui/Form.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Start-up: the display scale, the splash window's status line, the single
 // instance lock, and the built program run end to end from a fresh folder.
-#include "core/frmSplash.h"
+#include "app/frmSplash.h"
+#include "app/modInit.h"
 #include "core/modFileIO.h"
 #include "core/modFileIOOptions.h"
 #include "core/modGlobals.h"
-#include "core/modInit.h"
 #include "core/modStatus.h"
 #include "platform/SingleInstance.h"
 #include "platform/Twips.h"

@@ -4,12 +4,12 @@
 #include "core/clsprogramoptions.h"
 #include "core/modGlobals.h"
 #include "mainwindow/frmMenu.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/Program.h"
-#include "platform/TrayIcon.h"
 #include "platform/Twips.h"
+#include "platformgui/Form.h"
+#include "platformgui/TrayIcon.h"
 
 #include <QCoreApplication>
 #include <QStringList>

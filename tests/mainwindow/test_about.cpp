@@ -8,7 +8,7 @@
 #include "mainwindow/frmCredits.h"
 #include "mainwindow/frmLicense.h"
 #include "mainwindow/frmOptions.h"
-#include "platform/Modal.h"
+#include "platformgui/Modal.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "notestack/frmNoteStack.h"
 #include "notewindow/frmNote.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Color.h"
+#include "platformgui/Color.h"
 
 #include <QAction>
 #include <QCursor>

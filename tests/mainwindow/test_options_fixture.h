@@ -6,12 +6,12 @@
 #include "core/modGlobals.h"
 #include "core/modInitOptions.h"
 #include "mainwindow/frmOptions.h"
-#include "platform/CommonDialog.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platformgui/CommonDialog.h"
+#include "platformgui/Form.h"
+#include "platformgui/Modal.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The book editor: filling from a book, editing aliases and entries, and what
 // OK, Select, Cancel and the close box leave in the book file.
 #include "core/modGlobals.h"
-#include "network/frmBook.h"
+#include "netgui/frmBook.h"
 #include "platform/Forms.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platformgui/Modal.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,14 +1,14 @@
-#include "network/frmEmail.h"
+#include "netgui/frmEmail.h"
 
 #include "core/clsprogramoptions.h"
 #include "core/modGlobals.h"
+#include "netgui/frmBook.h"
 #include "network/SmtpConversation.h"
-#include "network/frmBook.h"
 #include "network/modEmail.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
+#include "platformgui/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "network/frmSend.h"
+#include "netgui/frmSend.h"
 
 #include "core/clsprogramoptions.h"
 #include "core/modGlobals.h"
+#include "netgui/frmBook.h"
 #include "network/SendConversation.h"
-#include "network/frmBook.h"
 #include "network/modSend.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platformgui/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>

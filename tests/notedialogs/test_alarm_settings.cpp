@@ -1,5 +1,5 @@
 #include "notedialogs/frmAlarmSettings.h"
-#include "platform/Modal.h"
+#include "platformgui/Modal.h"
 #include "test_settings_fixture.h"
 
 #include <QDateEdit>

@@ -3,10 +3,10 @@
 #include "core/modPassword.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/frmPwdSettings.h"
-#include "platform/Color.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
+#include "platformgui/Form.h"
 
 #include <QCheckBox>
 #include <QFrame>

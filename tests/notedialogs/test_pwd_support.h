@@ -5,8 +5,8 @@
 #include "notedialogs/frmChangePwd.h"
 #include "notedialogs/frmEnterPwd.h"
 #include "notedialogs/frmNewPwd.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platformgui/Modal.h"
 
 #include <QApplication>
 #include <QCoreApplication>

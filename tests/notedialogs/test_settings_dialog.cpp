@@ -1,6 +1,6 @@
 #include "core/modPassword.h"
 #include "notedialogs/frmSettings.h"
-#include "platform/Modal.h"
+#include "platformgui/Modal.h"
 #include "test_pwd_support.h"
 #include "test_settings_fixture.h"
 

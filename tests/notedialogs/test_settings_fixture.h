@@ -7,12 +7,12 @@
 #include "notedialogs/frmAlarmSettings.h"
 #include "notedialogs/frmSettings.h"
 #include "platform/Clock.h"
-#include "platform/Color.h"
-#include "platform/CommonDialog.h"
-#include "platform/Form.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platformgui/Color.h"
+#include "platformgui/CommonDialog.h"
+#include "platformgui/Form.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,9 +10,9 @@
 #include "notedialogs/frmEnterPwd.h"
 #include "notewindow/frmNote.h"
 #include "platform/Forms.h"
-#include "platform/Modal.h"
-#include "platform/PopupMenu.h"
 #include "platform/Shell.h"
+#include "platformgui/Modal.h"
+#include "platformgui/PopupMenu.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 
 #include "mainwindow/frmStatus.h"
 #include "notewindow/frmNote.h"
-#include "platform/Color.h"
 #include "platform/Forms.h"
+#include "platformgui/Color.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

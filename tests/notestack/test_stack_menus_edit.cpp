@@ -1,9 +1,9 @@
 // The two popup menus, editing the text and the title, printing and the clipboard.
 #include "StackActionsFixture.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Printer.h"
 #include "platform/Twips.h"
+#include "platformgui/Clipboard.h"
+#include "platformgui/Printer.h"
 #include "support/PrintCapture.h"
 
 #include <QAction>

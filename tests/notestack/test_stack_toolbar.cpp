@@ -4,8 +4,8 @@
 #include "notedialogs/frmAlarmSettings.h"
 #include "notedialogs/frmPwdSettings.h"
 #include "notedialogs/frmSettings.h"
-#include "platform/Color.h"
 #include "platform/Timers.h"
+#include "platformgui/Color.h"
 
 #include <QFrame>
 #include <ostream>

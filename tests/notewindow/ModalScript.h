@@ -3,8 +3,8 @@
 // (form name, caption, the password prompt's description line), types a
 // password at the password prompt, and hands other windows to a callback.
 #include "notedialogs/frmEnterPwd.h"
-#include "platform/Form.h"
-#include "platform/Modal.h"
+#include "platformgui/Form.h"
+#include "platformgui/Modal.h"
 
 #include <QLabel>
 #include <QLineEdit>

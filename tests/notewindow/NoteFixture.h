@@ -8,12 +8,12 @@
 #include "notewindow/modForms.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/Sound.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
+#include "platformgui/Modal.h"
+#include "platformgui/PopupMenu.h"
+#include "platformgui/Sound.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "NoteFixture.h"
 
 #include "notewindow/modAlarm.h"
-#include "platform/Color.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/Color.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QFrame>
 #include <QLabel>

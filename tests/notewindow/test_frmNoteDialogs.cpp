@@ -3,8 +3,8 @@
 
 #include "core/modFileIO.h"
 #include "core/modPassword.h"
-#include "network/frmEmail.h"
-#include "network/frmSend.h"
+#include "netgui/frmEmail.h"
+#include "netgui/frmSend.h"
 #include "notedialogs/frmAlarmSettings.h"
 #include "notedialogs/frmSettings.h"
 #include "notestack/frmNoteStack.h"

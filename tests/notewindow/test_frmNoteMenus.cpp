@@ -3,8 +3,8 @@
 
 #include "core/modPassword.h"
 #include "notestack/frmNoteStack.h"
-#include "platform/Printer.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/Printer.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "NoteFixture.h"
 
-#include "platform/WindowSystem.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QLabel>
 #include <QMouseEvent>

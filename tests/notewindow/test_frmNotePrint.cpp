@@ -1,8 +1,8 @@
 #include "NoteFixture.h"
 #include "support/PrintCapture.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Printer.h"
+#include "platformgui/Clipboard.h"
+#include "platformgui/Printer.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "NoteFixture.h"
 
-#include "platform/Color.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/Color.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QFile>
 #include <QFontMetricsF>

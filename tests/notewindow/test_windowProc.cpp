@@ -1,8 +1,8 @@
 #include "NoteFixture.h"
 
 #include "notewindow/modAlarm.h"
-#include "platform/Form.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/Form.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 // The colour chooser against the real Qt dialog.
-#include "platform/Color.h"
-#include "platform/CommonDialog.h"
+#include "platformgui/Color.h"
+#include "platformgui/CommonDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,5 +1,5 @@
 // The font and file choosers against the real Qt dialogs, driven from a timer.
-#include "platform/CommonDialog.h"
+#include "platformgui/CommonDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

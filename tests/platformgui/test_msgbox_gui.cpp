@@ -1,7 +1,7 @@
 // The real QMessageBox behind pf::MsgBox: every button set, answered by a
 // click on each button, by Escape, by the close box and by Enter.
 #include "platform/MsgBox.h"
-#include "platform/MsgBoxGui.h"
+#include "platformgui/MsgBoxGui.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // The printer adapter drawing real PDF pages: twips from the printable corner
 // become points on the page, each printed text one line, long documents pages.
-#include "platform/Printer.h"
+#include "platformgui/Printer.h"
 #include "support/PrintCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Printing against a real print service: a CUPS scheduler of the test's own,
 // on a socket in a temporary folder, with queues made by lpadmin.
-#include "platform/Printer.h"
+#include "platformgui/Printer.h"
 
 #include <QDir>
 #include <QFile>

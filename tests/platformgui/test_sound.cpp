@@ -1,5 +1,5 @@
 // The alarm sound through the real player.
-#include "platform/Sound.h"
+#include "platformgui/Sound.h"
 
 #include <QFile>
 #include <QTemporaryDir>

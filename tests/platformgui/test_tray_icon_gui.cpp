@@ -1,6 +1,6 @@
 // The real QSystemTrayIcon behind pf::TrayIcon: what each of Qt's activations
 // becomes, and that it arrives only after Qt's own event has returned.
-#include "platform/TrayIcon.h"
+#include "platformgui/TrayIcon.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>

@@ -1,7 +1,7 @@
 // The window-system adapter on real windows: always on top as the window holds
 // it, and the drag that hands a press on a grip or title to the window system.
-#include "platform/WindowDrag.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/WindowDrag.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // Printing in tests without a print service: a stand-in queue that keeps a copy
 // of every PDF it is handed, and the text of such a PDF with its positions.
-#include "platform/PrintSpooler.h"
+#include "platformgui/PrintSpooler.h"
 
 #include <QByteArray>
 #include <QList>

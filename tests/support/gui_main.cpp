@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "core/modInit.h"
 #include "platform/MsgBox.h"
 
 int main(int argc, char** argv)
@@ -15,7 +14,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A box no test answers must not hang the run: answer it with its default.
     pf::MsgBox::setHandler(pf::MsgBox::defaultAnswer);
-    // The core reaches the note factory and the save-all as in the program.
-    modInit::ConnectCore();
     return RUN_ALL_TESTS();
 }

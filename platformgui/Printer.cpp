@@ -1,4 +1,4 @@
-#include "platform/Printer.h"
+#include "platformgui/Printer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/X11.h"
+#include "platformgui/X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCursor>

@@ -1,7 +1,7 @@
-#include "platform/WindowSystem.h"
+#include "platformgui/WindowSystem.h"
 
 #include "platform/ClockWatch.h"
-#include "platform/X11.h"
+#include "platformgui/X11.h"
 
 #include <QGuiApplication>
 #include <QScreen>

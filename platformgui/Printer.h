@@ -2,7 +2,7 @@
 // The default printer as a page that texts are printed on line by line: a
 // current position in twips from the printable area's corner, the font of the
 // next line, and EndDoc, which sends the document.
-#include "platform/PrintSpooler.h"
+#include "platformgui/PrintSpooler.h"
 
 #include <QList>
 #include <QString>

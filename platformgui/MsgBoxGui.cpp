@@ -1,7 +1,7 @@
-#include "platform/MsgBoxGui.h"
+#include "platformgui/MsgBoxGui.h"
 
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platformgui/Modal.h"
 
 #include <QApplication>
 #include <QMessageBox>

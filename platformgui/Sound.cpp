@@ -1,4 +1,4 @@
-#include "platform/Sound.h"
+#include "platformgui/Sound.h"
 
 #include "platform/SoundWave.h"
 

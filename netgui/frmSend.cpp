@@ -1,8 +1,8 @@
-#include "network/frmSend.h"
+#include "netgui/frmSend.h"
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
-#include "network/RecipientBox.h"
+#include "netgui/RecipientBox.h"
 #include "network/SendConversation.h"
 #include "network/modFileIOBooks.h"
 #include "network/modSend.h"

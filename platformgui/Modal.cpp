@@ -1,6 +1,6 @@
-#include "platform/Modal.h"
+#include "platformgui/Modal.h"
 
-#include "platform/X11.h"
+#include "platformgui/X11.h"
 
 #include <QApplication>
 #include <QCursor>

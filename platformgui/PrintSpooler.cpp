@@ -1,4 +1,4 @@
-#include "platform/PrintSpooler.h"
+#include "platformgui/PrintSpooler.h"
 
 #include <QScopeGuard>
 

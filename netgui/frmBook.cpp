@@ -1,4 +1,4 @@
-#include "network/frmBook.h"
+#include "netgui/frmBook.h"
 
 #include "core/modGlobals.h"
 #include "core/modText.h"

@@ -1,4 +1,4 @@
-#include "platform/Clipboard.h"
+#include "platformgui/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

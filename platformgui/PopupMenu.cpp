@@ -1,4 +1,4 @@
-#include "platform/PopupMenu.h"
+#include "platformgui/PopupMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "network/frmEmail.h"
+#include "netgui/frmEmail.h"
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
-#include "network/RecipientBox.h"
+#include "netgui/RecipientBox.h"
 #include "network/SmtpConversation.h"
 #include "network/modEmailRecipients.h"
 #include "network/modFileIOBooks.h"

@@ -1,4 +1,4 @@
-#include "platform/Color.h"
+#include "platformgui/Color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

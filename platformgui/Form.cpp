@@ -1,7 +1,7 @@
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include "platform/Forms.h"
-#include "platform/Modal.h"
+#include "platformgui/Modal.h"
 
 namespace pf
 {

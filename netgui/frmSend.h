@@ -4,7 +4,7 @@
 // through pf::Modal::show and unloads it. Nothing is handed back.
 #include "core/clsNoteProps.h"
 #include "network/modSendHosts.h"
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "core/modInit.h"
+#include "app/modInit.h"
 
+#include "app/frmSplash.h"
 #include "core/WindowCalls.h"
-#include "core/frmSplash.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "core/modStatus.h"
@@ -15,7 +15,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/Twips.h"
-#include "platform/WindowSystem.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>

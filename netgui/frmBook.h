@@ -6,8 +6,8 @@
 // The caller loads it (instance()), sets the caption, calls Initialize, shows it
 // with pf::Modal::show, calls GetBookResult and unloads it (unloadInstance()).
 // Nothing is written before GetBookResult, and only after OK or Select.
-#include "platform/Form.h"
-#include "platform/WindowDrag.h"
+#include "platformgui/Form.h"
+#include "platformgui/WindowDrag.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -1,8 +1,8 @@
-#include "network/RecipientBox.h"
+#include "netgui/RecipientBox.h"
 
-#include "network/frmBook.h"
+#include "netgui/frmBook.h"
 #include "network/modFileIOBooks.h"
-#include "platform/Modal.h"
+#include "platformgui/Modal.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "platform/WindowDrag.h"
+#include "platformgui/WindowDrag.h"
 
-#include "platform/WindowSystem.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QApplication>
 #include <algorithm>

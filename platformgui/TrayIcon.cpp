@@ -1,4 +1,4 @@
-#include "platform/TrayIcon.h"
+#include "platformgui/TrayIcon.h"
 
 #include <QSystemTrayIcon>
 

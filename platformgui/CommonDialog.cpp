@@ -1,6 +1,6 @@
-#include "platform/CommonDialog.h"
+#include "platformgui/CommonDialog.h"
 
-#include "platform/Color.h"
+#include "platformgui/Color.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "platform/ScreenCentre.h"
+#include "platformgui/ScreenCentre.h"
 
 #include <QGuiApplication>
 #include <QRect>

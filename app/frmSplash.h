@@ -1,7 +1,7 @@
 #pragma once
 // The splash window shown during start-up, with the status line that start-up
 // and the data-file loader write through modStatus.
-#include "platform/Form.h"
+#include "platformgui/Form.h"
 
 #include <QElapsedTimer>
 #include <QString>

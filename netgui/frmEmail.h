@@ -6,8 +6,8 @@
 #include "core/clsNoteProps.h"
 #include "network/SmtpConversation.h"
 #include "network/modEmailRecipients.h"
-#include "platform/Form.h"
-#include "platform/WindowDrag.h"
+#include "platformgui/Form.h"
+#include "platformgui/WindowDrag.h"
 
 #include <QString>
 #include <QStringList>
