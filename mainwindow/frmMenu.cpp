@@ -319,6 +319,8 @@ void frmMenu::Form_Load()
     m_loaded = true;
     m_listener = new NoteListener(this);
     m_listener->StartListening(gProgramOptions ? gProgramOptions->listeningPortValue() : 0);
+    if (m_listener->isListening())
+        modCreateNote::KeepSpareWindow();
 }
 
 // --- size and layout ---

@@ -25,8 +25,8 @@
 
 using frmNotePrivate::cursorFromFile;
 
-frmNote::frmNote()
-    : pf::Form(QStringLiteral("frmNote"), nullptr, Qt::Tool | Qt::FramelessWindowHint)
+frmNote::frmNote(Listing listing)
+    : pf::Form(QStringLiteral("frmNote"), nullptr, Qt::Tool | Qt::FramelessWindowHint, listing)
 {
     Form_Load();
     new NoteBorder(this);

@@ -8,6 +8,7 @@
 #include "platformgui/Form.h"
 #include "platformgui/WindowDrag.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
@@ -44,7 +45,7 @@ class frmNote : public pf::Form
 {
     Q_OBJECT
 public:
-    frmNote();
+    explicit frmNote(Listing listing = Listing::Now);
     ~frmNote() override;
 
     // The hidden template window loaded at start-up; never a Jotling.
@@ -334,6 +335,17 @@ private:
     void place(QWidget* control);
     const QWidget* textViewport() const;
     void dispatchMouse(QObject* watched, QEvent* event);
+
+    // Whole titles lately measured, with their fonts: a window laid out again
+    // at another width measures a title once per font.
+    struct MeasuredTitle {
+        QFont font;
+        int dpi = 0;
+        QString text;
+        double width = 0;
+    };
+    std::array<MeasuredTitle, 4> m_measuredTitles;
+    int m_nextMeasured = 0;
 
     double m_width = 0;
     double m_height = 0;

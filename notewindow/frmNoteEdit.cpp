@@ -133,8 +133,22 @@ QString frmNote::fitTitle(const QString& text, float maxWidth, const QString& fo
     f.setFamily(fontName);
     f.setPointSizeF(saneFontSize(fontSize));
     lblTest->setFont(f);
-    const QString fitted =
-        modTextFit::Fit(text, maxWidth, keep, [this](const QString& s) { return measureTw(s); });
+    // Only titles of a usual length are kept: a huge one is fitted from
+    // pieces and never measured whole.
+    constexpr qsizetype kMeasuredMost = 1024;
+    const int dpi = lblTest->logicalDpiX();
+    const auto width = [&](const QString& s) {
+        if (s.size() != text.size() || s.size() > kMeasuredMost || s != text)
+            return measureTw(s);
+        for (const MeasuredTitle& m : m_measuredTitles)
+            if (m.dpi == dpi && m.text == text && m.font == f)
+                return m.width;
+        const double w = measureTw(s);
+        m_measuredTitles[m_nextMeasured] = {f, dpi, text, w};
+        m_nextMeasured = (m_nextMeasured + 1) % int(m_measuredTitles.size());
+        return w;
+    };
+    const QString fitted = modTextFit::Fit(text, maxWidth, keep, width);
     lblTest->setText(fitted);
     return fitted;
 }

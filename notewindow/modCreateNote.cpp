@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
+#include "platform/Timers.h"
 #include "platform/Twips.h"
 #include "platformgui/WindowSystem.h"
 #include "platformgui/X11.h"
@@ -71,7 +72,57 @@ void placeWindow(frmNote* frm, const clsNoteProps& p)
     }
 }
 
+// The spare note window: loaded, its X window made and its controls
+// polished, but not on the list of loaded forms until it is taken.
+constexpr int kSpareDelayMs = 200;
+bool gKeepSpare = false;
+int gSpareTimer = 0;
+QPointer<frmNote> gSpare;
+float gSpareScale = 0;
+
+void makeSpare()
+{
+    if (gSpare || !gKeepSpare)
+        return;
+    gSpare = new frmNote(pf::Form::Listing::Later);
+    gSpareScale = gScaleFactor;
+    gSpare->winId();
+    gSpare->ensurePolished();
+}
+
+void scheduleSpare()
+{
+    if (!gKeepSpare || gSpare || gSpareTimer)
+        return;
+    gSpareTimer = pf::SetTimer(nullptr, 0, kSpareDelayMs, [](int id) {
+        pf::KillTimer(nullptr, id);
+        gSpareTimer = 0;
+        makeSpare();
+    });
+}
+
+// A new note window: the spare when there is one made for today's scale.
+frmNote* noteWindow()
+{
+    frmNote* frm = nullptr;
+    if (gSpare && gSpareScale == gScaleFactor) {
+        frm = gSpare;
+        frm->join();
+    } else {
+        delete gSpare.data();
+    }
+    gSpare.clear();
+    scheduleSpare();
+    return frm ? frm : new frmNote();
+}
+
 } // namespace
+
+void KeepSpareWindow()
+{
+    gKeepSpare = true;
+    scheduleSpare();
+}
 
 bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
 {
@@ -98,7 +149,7 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
         return true;
     }
 
-    QPointer<frmNote> frm = new frmNote(); // loading lays it out; it stays hidden
+    QPointer<frmNote> frm = noteWindow(); // loading lays it out; it stays hidden
     p.NoteStackOn = vbFalse;
     numberAndMark(p, mode);
     frm->InitiateNote(props);

@@ -19,4 +19,10 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode);
 // reaches the screen before its record is written.
 void ShowNow();
 
+// Keeps one note window made ahead, while the program waits: the next
+// Jotling, a received one above all, then comes to a window that is already
+// built and known to the window system. Each window taken is replaced a
+// moment later.
+void KeepSpareWindow();
+
 } // namespace modCreateNote

@@ -6,11 +6,18 @@
 namespace pf
 {
 
-Form::Form(const QString& formName, QWidget* parent, Qt::WindowFlags flags)
+Form::Form(const QString& formName, QWidget* parent, Qt::WindowFlags flags, Listing listing)
     : QWidget(parent, flags), m_formName(formName)
 {
     setObjectName(formName);
-    Forms::add(this, formName);
+    if (listing == Listing::Now)
+        join();
+}
+
+void Form::join()
+{
+    if (!m_unloading && !Forms::isLoaded(this))
+        Forms::add(this, m_formName);
 }
 
 Form::~Form()

@@ -11,8 +11,11 @@ class Form : public QWidget
 {
     Q_OBJECT
 public:
+    // Later: a window made ahead of use stays off the list of loaded forms
+    // until join(), so no loop over the loaded forms meets it half made.
+    enum class Listing { Now, Later };
     explicit Form(const QString& formName, QWidget* parent = nullptr,
-                  Qt::WindowFlags flags = Qt::Window);
+                  Qt::WindowFlags flags = Qt::Window, Listing listing = Listing::Now);
     ~Form() override;
 
     QString formName() const { return m_formName; }
@@ -20,6 +23,7 @@ public:
     // deletes the window once control is back in the event loop, so a handler
     // of it still on the stack never touches a deleted object.
     void Unload();
+    void join();
     bool isUnloading() const { return m_unloading; }
 
     void setVisible(bool visible) override;
