@@ -937,6 +937,7 @@ void frmMenu::Form_QueryUnload()
             KillServerTimer();
         m_listener->StopListening();
     }
+    modCreateNote::KeepSpareWindow(false);
     m_tray->remove();
     if (!Exiting) {
         Exiting = vbTrue;

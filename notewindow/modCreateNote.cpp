@@ -118,10 +118,19 @@ frmNote* noteWindow()
 
 } // namespace
 
-void KeepSpareWindow()
+void KeepSpareWindow(bool keep)
 {
-    gKeepSpare = true;
-    scheduleSpare();
+    gKeepSpare = keep;
+    if (keep) {
+        scheduleSpare();
+        return;
+    }
+    if (gSpareTimer)
+        pf::KillTimer(nullptr, gSpareTimer);
+    gSpareTimer = 0;
+    if (gSpare)
+        gSpare->deleteLater();
+    gSpare.clear();
 }
 
 bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)

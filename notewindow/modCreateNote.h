@@ -22,7 +22,7 @@ void ShowNow();
 // Keeps one note window made ahead, while the program waits: the next
 // Jotling, a received one above all, then comes to a window that is already
 // built and known to the window system. Each window taken is replaced a
-// moment later.
-void KeepSpareWindow();
+// moment later. Off, the spare goes.
+void KeepSpareWindow(bool keep = true);
 
 } // namespace modCreateNote

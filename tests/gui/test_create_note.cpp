@@ -12,11 +12,15 @@
 #include "platform/Clock.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
+#include "platform/Timers.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 
 using modCreateNote::CreateNote;
 
@@ -264,4 +268,69 @@ TEST_F(CreateNoteTest, RejectsWhatIsNoJotling)
     EXPECT_FALSE(CreateNote(nullptr, vbFalse, modCreateNote::NewNote));
     EXPECT_FALSE(CreateNote(newProps(), vbFalse, 3));
     EXPECT_EQ(gNoteCount, 0);
+}
+
+namespace
+{
+
+// The spare note window, when one is kept: made, hidden and not loaded.
+frmNote* spareWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<frmNote*>(w))
+            if (!pf::Forms::isLoaded(n) && !n->isUnloading())
+                return n;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(CreateNoteTest, AJotlingComesToTheSpareWindowLaidOutAsAWindowMadeOnTheSpot)
+{
+    pf::Timers::setPaused(false);
+    modCreateNote::KeepSpareWindow(true);
+    frmNote* spare = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (spare = spareWindow()) != nullptr; }, 5000));
+    // No loop over the loaded forms meets it before it is taken.
+    EXPECT_FALSE(pf::Forms::loadedNamed(QStringLiteral("frmNote")).contains(spare));
+    EXPECT_FALSE(spare->isVisible());
+    EXPECT_TRUE(spare->testAttribute(Qt::WA_WState_Created));
+
+    const auto make = [&] {
+        auto p = newProps();
+        p->TitleBarTitle = QStringLiteral("Arrived from afar with a title");
+        p->FrmLeft = 1500;
+        p->FrmTop = 1200;
+        p->FrmWidth = 3300;
+        p->FrmHeight = 2400;
+        p->BackColor = 0x00FFC0C0;
+        p->FontSize = 12;
+        EXPECT_TRUE(CreateNote(p, vbFalse, modCreateNote::LoadedNote));
+        return windowOf(p);
+    };
+    frmNote* taken = make();
+    ASSERT_EQ(taken, spare);
+    EXPECT_EQ(pf::Forms::tag(taken), QStringLiteral("1"));
+    EXPECT_TRUE(taken->isVisible());
+
+    // Another follows a moment later; without spares the next is made on the spot.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spareWindow() != nullptr; }, 5000));
+    modCreateNote::KeepSpareWindow(false);
+    flushDeletes();
+    EXPECT_EQ(spareWindow(), nullptr);
+    frmNote* fresh = make();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, taken);
+
+    EXPECT_EQ(taken->geometry(), fresh->geometry());
+    EXPECT_EQ(taken->lblTitle->text(), fresh->lblTitle->text());
+    EXPECT_EQ(taken->palette().color(QPalette::Window), fresh->palette().color(QPalette::Window));
+    const QList<QWidget*> a = taken->findChildren<QWidget*>();
+    const QList<QWidget*> b = fresh->findChildren<QWidget*>();
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i]->metaObject()->className());
+        EXPECT_EQ(a[i]->geometry(), b[i]->geometry());
+        EXPECT_EQ(a[i]->isVisible(), b[i]->isVisible());
+    }
 }

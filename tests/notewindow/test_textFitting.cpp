@@ -1,5 +1,8 @@
 #include "NoteFixture.h"
 
+#include "notedialogs/modTextFit.h"
+#include "platform/Twips.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 
@@ -65,6 +68,36 @@ TEST_F(TextFitting, MeasuresInTheGivenFont)
     EXPECT_GT(width(t), small * 1.5f);
     // A bogus size does not break the measuring label.
     EXPECT_EQ(w->ShortenString(t, 1e6f, font, std::numeric_limits<float>::quiet_NaN()), t);
+}
+
+// A title already measured is fitted again in each new font and width, as if
+// it had never been measured.
+TEST_F(TextFitting, ATitleMeasuredBeforeIsFittedAnewInEachFontAndWidth)
+{
+    const QString t = QStringLiteral("A title that is fitted more than once");
+    const auto fitted = [&](float pt, float room) {
+        QFont f = w->lblTest->font();
+        f.setFamily(font);
+        f.setPointSizeF(pt);
+        const QFontMetricsF fm(f, w->lblTest);
+        return modTextFit::Fit(t, room, modTextFit::Keep::Start, [&](const QString& s) {
+            return fm.horizontalAdvance(s) * pf::Twips::perPixel();
+        });
+    };
+    const float whole = width(t);
+    struct Case {
+        float pt;
+        float room;
+    };
+    const Case cases[] = {{size, whole},         {size * 2, whole},     {size, whole},
+                          {size, whole - 1},     {size * 2, whole * 3}, {size, whole / 2},
+                          {size * 2, whole * 2}, {size, whole * 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pt << " pt in " << c.room);
+        EXPECT_EQ(w->ShortenString(t, c.room, font, c.pt), fitted(c.pt, c.room));
+    }
+    EXPECT_EQ(w->ShortenString(t, whole, font, size), t);
+    EXPECT_NE(w->ShortenString(t, whole, font, size * 2), t);
 }
 
 } // namespace
