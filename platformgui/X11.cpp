@@ -21,14 +21,42 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+xcb_atom_t atom(xcb_connection_t* c, const char* name, bool onlyIfExists = false)
 {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, onlyIfExists, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(r);
     return a;
 }
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// Forgets the answer to "does a window manager run?" when the root window's
+// announcement of one changes.
+class WindowManagerWatch : public QAbstractNativeEventFilter
+{
+public:
+    explicit WindowManagerWatch(xcb_atom_t a) : check(a) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* e = static_cast<xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == check)
+            known = false;
+        return false;
+    }
+
+    const xcb_atom_t check;
+    bool known = false;
+    bool runs = false;
+};
 
 class TakeFocusFilter : public QAbstractNativeEventFilter
 {
@@ -114,26 +142,34 @@ bool windowManagerRuns()
     xcb_connection_t* c = connection();
     if (!c)
         return true;
-    // A window manager announces itself on the root window. The atom, once it
-    // exists, stays for the connection: asked for once, not per window placed.
-    static xcb_atom_t check = XCB_ATOM_NONE;
-    if (check == XCB_ATOM_NONE) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-            c,
-            xcb_intern_atom(c, 1, uint16_t(strlen("_NET_SUPPORTING_WM_CHECK")),
-                            "_NET_SUPPORTING_WM_CHECK"),
-            nullptr);
-        check = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
+    // A window manager announces itself on the root window. The answer is
+    // read once and again only after the root says the announcement changed:
+    // placing a window costs no round trip.
+    static WindowManagerWatch* watch = nullptr;
+    if (!watch) {
+        const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK", true);
+        if (check == XCB_ATOM_NONE)
+            return false;                      // no window manager has run on this display yet
+        watch = new WindowManagerWatch(check); // lives as long as the application
+        qGuiApp->installNativeEventFilter(watch);
+        const xcb_window_t root = rootOf(c);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+        if (a && !(a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        }
+        free(a);
     }
-    if (check == XCB_ATOM_NONE)
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_get_property_reply_t* prop = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    const bool runs = prop && xcb_get_property_value_length(prop) >= 4;
-    free(prop);
-    return runs;
+    if (!watch->known) {
+        const xcb_window_t root = rootOf(c);
+        xcb_get_property_reply_t* prop = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, watch->check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        watch->runs = prop && xcb_get_property_value_length(prop) >= 4;
+        watch->known = true;
+        free(prop);
+    }
+    return watch->runs;
 }
 
 } // namespace pf::X11
