@@ -7,11 +7,18 @@ port. Each trial speaks the note-send conversation as another copy would
 the MapNotify of the new Jotling's window, and to the "300" (by then the
 Jotling is on disk). Prints the median of every trial of every run and the
 median of each run; several programs take turns run by run.
+
+Trials take turns between two peers: this script itself, and receive_peer
+(built beside the program in bench/), a peer in C++ as another copy of the
+program would be, which adds no interpreter's time to the steps it times.
   bench/receive.py --program build/razozodi [--runs 5] [--trials 20]
 """
 import argparse
+import os
 import socket
 import struct
+import subprocess
+import tempfile
 import time
 
 import xbench
@@ -64,6 +71,8 @@ def recv_some(sock, maps):
 
 def trial(port, maps, i):
     msg = message(i)
+    maps.dpy.sync()  # windows mapped before this trial are counted before it
+    maps.read()
     before = len(maps.mapped)
     t0 = time.monotonic()
     sock = socket.create_connection(("127.0.0.1", port), timeout=10)
@@ -90,6 +99,23 @@ def trial(port, maps, i):
         sock.close()
 
 
+def peer_of(program):
+    peer = os.path.join(os.path.dirname(os.path.abspath(program)), "bench", "receive_peer")
+    return peer if os.path.exists(peer) else None
+
+
+def peer_trial(peer, display, port, i):
+    with tempfile.NamedTemporaryFile(prefix="rzmsg-") as f:
+        f.write(message(i))
+        f.flush()
+        out = subprocess.run([peer, str(port), f.name], env=dict(os.environ, DISPLAY=display),
+                             capture_output=True, text=True, timeout=30)
+    if out.returncode != 0:
+        raise RuntimeError("receive_peer: " + out.stderr.strip())
+    shown, answered = (float(v) / 1000 for v in out.stdout.split())
+    return shown, answered
+
+
 def one_run(program, trials):
     disp = xbench.Display()
     port = free_port()
@@ -100,11 +126,15 @@ def one_run(program, trials):
         if not xbench.wait_until([maps], lambda: maps.mapped or proc.poll() is not None, 30):
             raise RuntimeError("the program did not start")
         time.sleep(1.0)  # start-up ends with the quiet save after the menu shows
-        times = []
+        times, peer_times = [], []
+        peer = peer_of(program)
         for i in range(trials):
             times.append(trial(port, maps, i))
             time.sleep(0.3)  # the listener listens again once its replies are out
-        return times
+            if peer:
+                peer_times.append(peer_trial(peer, disp.name, port, trials + i))
+                time.sleep(0.3)
+        return times, peer_times
     finally:
         run.stop()
         maps.close()
@@ -125,12 +155,15 @@ def main():
             runs[path].append(one_run(path, args.trials))
     print("received Jotling, connect to window mapped / to the listener's \"300\" (ms)")
     for name, _s, path in programs:
-        for label, k in (("shown", 0), ("answered", 1)):
-            every = [t[k] for r in runs[path] for t in r]
-            print("%-12s %-8s median %.2f  (run medians: %s)" % (
-                name or "razozodi", label, xbench.median(every) * 1000,
-                ", ".join("%.2f" % (xbench.median([t[k] for t in r]) * 1000)
-                          for r in runs[path])))
+        for peer, p in (("python", 0), ("c++", 1)):
+            if not any(r[p] for r in runs[path]):
+                continue
+            for label, k in (("shown", 0), ("answered", 1)):
+                every = [t[k] for r in runs[path] for t in r[p]]
+                print("%-12s %-7s peer %-8s median %.2f  (run medians: %s)" % (
+                    name or "razozodi", peer, label, xbench.median(every) * 1000,
+                    ", ".join("%.2f" % (xbench.median([t[k] for t in r[p]]) * 1000)
+                              for r in runs[path])))
 
 
 if __name__ == "__main__":
