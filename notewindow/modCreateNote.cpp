@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 
 namespace modCreateNote
 {
@@ -95,6 +96,9 @@ void scheduleSpare()
     if (!gKeepSpare || gSpare || gSpareTimer)
         return;
     gSpareTimer = pf::SetTimer(nullptr, 0, kSpareDelayMs, [](int id) {
+        // Start-up runs before the main loop does: its steps keep their time.
+        if (QThread::currentThread()->loopLevel() == 0)
+            return;
         pf::KillTimer(nullptr, id);
         gSpareTimer = 0;
         makeSpare();

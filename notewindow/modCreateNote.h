@@ -21,8 +21,9 @@ void ShowNow();
 
 // Keeps one note window made ahead, while the program waits: the next
 // Jotling, a received one above all, then comes to a window that is already
-// built and known to the window system. Each window taken is replaced a
-// moment later. Off, the spare goes.
+// built and known to the window system. It is made once the main loop runs,
+// after start-up, and each window taken is replaced a moment later. Off, the
+// spare goes.
 void KeepSpareWindow(bool keep = true);
 
 } // namespace modCreateNote

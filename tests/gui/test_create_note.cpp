@@ -16,11 +16,15 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using modCreateNote::CreateNote;
 
@@ -283,14 +287,33 @@ frmNote* spareWindow()
     return nullptr;
 }
 
+// Runs a main loop (as the program does once start-up is over) until the
+// condition holds or the time is up.
+bool inMainLoopUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
 } // namespace
 
 TEST_F(CreateNoteTest, AJotlingComesToTheSpareWindowLaidOutAsAWindowMadeOnTheSpot)
 {
     pf::Timers::setPaused(false);
     modCreateNote::KeepSpareWindow(true);
+    // While start-up runs, before the main loop, none is made.
+    QTest::qWait(500);
+    EXPECT_EQ(spareWindow(), nullptr);
     frmNote* spare = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (spare = spareWindow()) != nullptr; }, 5000));
+    ASSERT_TRUE(inMainLoopUntil([&] { return (spare = spareWindow()) != nullptr; }, 5000));
     // No loop over the loaded forms meets it before it is taken.
     EXPECT_FALSE(pf::Forms::loadedNamed(QStringLiteral("frmNote")).contains(spare));
     EXPECT_FALSE(spare->isVisible());
@@ -314,7 +337,7 @@ TEST_F(CreateNoteTest, AJotlingComesToTheSpareWindowLaidOutAsAWindowMadeOnTheSpo
     EXPECT_TRUE(taken->isVisible());
 
     // Another follows a moment later; without spares the next is made on the spot.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spareWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(inMainLoopUntil([&] { return spareWindow() != nullptr; }, 5000));
     modCreateNote::KeepSpareWindow(false);
     flushDeletes();
     EXPECT_EQ(spareWindow(), nullptr);
