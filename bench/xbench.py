@@ -51,7 +51,11 @@ class Display:
 
     def close(self):
         self.proc.terminate()
-        self.proc.wait()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:  # a server that hangs does not hang the benchmark
+            self.proc.kill()
+            self.proc.wait()
 
 
 class MapWatch:
