@@ -330,6 +330,7 @@ private:
     QString fitTitle(const QString& text, float maxWidth, const QString& fontName, float fontSize,
                      modTextFit::Keep keep);
     bool AskPassword(const QString& prompt);
+    bool askToUnlock();
     bool isReadOnly() const;
     QString shownTitle() const;
     void place(QWidget* control);

@@ -148,20 +148,26 @@ void frmNote::ShowLockedPanel(bool show)
     }
 }
 
+// Asks for the Jotling's password and tells a wrong one. False as well when the
+// window went while the prompt was open: the caller then touches nothing.
+bool frmNote::askToUnlock()
+{
+    QPointer<frmNote> self(this);
+    const bool ok = AskPassword(unlockPrompt());
+    if (!self)
+        return false;
+    if (!ok)
+        pf::MsgBox::show(QStringLiteral("Invalid password.  Access to note failed."),
+                         pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
+    return ok;
+}
+
 void frmNote::lblPassword_Click()
 {
     StopFlashingIfOn();
     MenuShown = vbFalse;
-    QPointer<frmNote> self(this);
-    const bool ok = AskPassword(unlockPrompt());
-    if (!self)
-        return;
-    if (!ok) {
-        pf::MsgBox::show(QStringLiteral("Invalid password.  Access to note failed."),
-                         pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
-        return;
-    }
-    ShowLockedPanel(false);
+    if (askToUnlock())
+        ShowLockedPanel(false);
 }
 
 void frmNote::lblPassword_MouseMove(int, int, float, float)

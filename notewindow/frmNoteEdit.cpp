@@ -291,17 +291,8 @@ void frmNote::mnuTitle_Click()
     MenuShown = vbFalse;
     if (!ThisNoteProps)
         return;
-    if (isReadOnly()) {
-        QPointer<frmNote> self(this);
-        const bool ok = AskPassword(unlockPrompt());
-        if (!self)
-            return;
-        if (!ok) {
-            pf::MsgBox::show(QStringLiteral("Invalid password.  Access to note failed."),
-                             pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
-            return;
-        }
-    }
+    if (isReadOnly() && !askToUnlock())
+        return;
     titleEditor()->setText(shownTitle());
     txtTitle->setCursorPosition(int(txtTitle->text().size()));
     m_titleEditing = true;
