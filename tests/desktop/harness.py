@@ -109,15 +109,10 @@ def stays(predicate, what, duration=1.0, interval=0.05):
 
 # --- the data file: the layout of tests/data/datafile/make_fixtures.py ---
 
-BOOLS = ["PwdOn", "OnTopOn", "PwdReadonlyOn", "PwdOpenCloseOn", "AlarmOn", "SoundFileOn",
-         "FlashOn", "NoteStackOn", "ToolBarOn", "FrmScrolledOn", "BackPicOn", "FontBoldOn",
-         "FontItalicOn"]
-INTS = ["AlarmDateMonth", "AlarmDateYear", "AlarmTimeHour", "AlarmTimeMinute",
-        "AlarmTimeSecond", "AlarmDateDay"]
-LONGS = ["ForeColor", "BackColor"]
-SINGLES = ["FontSize", "FrmHeight", "FrmHeightBefore", "FrmLeft", "FrmTop", "FrmWidth"]
-TEXTS = ["TitleBarTitle", "DateCreated", "PicFile", "Pwd", "FontName", "Data", "SoundFile",
-         "Comments"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                                "datafile"))
+import make_fixtures  # noqa: E402  the record layout the core tests use
+
 TRUE = -1
 
 
@@ -132,35 +127,12 @@ def note(**fields):
     return n
 
 
-def _text(s):
-    b = s.encode("utf-16-le")
-    return struct.pack("<i", len(b)) + b
-
-
-def encode_record(n):
-    out = b"".join(struct.pack("<h", n.get(f, 0)) for f in BOOLS)
-    out += b"".join(struct.pack("<h", n.get(f, 0)) for f in INTS)
-    out += b"".join(struct.pack("<i", n.get(f, 0)) for f in LONGS)
-    out += b"".join(struct.pack("<f", n.get(f, 0.0)) for f in SINGLES)
-    return out + b"".join(_text(n.get(f, "")) for f in TEXTS)
-
-
 def encode_datafile(notes):
     """The file holding these Jotlings in directory order (the order they load);
     the records lie the other way round, the first entry's record last."""
-    if not notes:
-        return b""
-    records = [encode_record(n) for n in notes]
-    count = len(records)
-    pos = 8 + 12 * count + 1
-    places = {}
-    for i in reversed(range(count)):
-        places[i] = pos
-        pos += len(records[i])
-    out = struct.pack("<ii", pos - 1, count)
-    for i, r in enumerate(records):
-        out += struct.pack("<iii", count - i, places[i], len(r))
-    return out + b"".join(reversed(records))
+    count = len(notes)
+    return make_fixtures.data_file(
+        [(count - i, make_fixtures.record(n)) for i, n in enumerate(notes)])
 
 
 def decode_datafile(data):
@@ -175,12 +147,13 @@ def decode_datafile(data):
         rec = data[pos - 1:pos - 1 + length]
         n = {"number": number}
         at = 0
-        for names, fmt, size in ((BOOLS, "<h", 2), (INTS, "<h", 2), (LONGS, "<i", 4),
-                                 (SINGLES, "<f", 4)):
+        m = make_fixtures
+        for names, fmt, size in ((m.BOOLS, "<h", 2), (m.INTS, "<h", 2), (m.LONGS, "<i", 4),
+                                 (m.SINGLES, "<f", 4)):
             for f in names:
                 (n[f],) = struct.unpack_from(fmt, rec, at)
                 at += size
-        for f in TEXTS:
+        for f in m.TEXTS:
             (c,) = struct.unpack_from("<i", rec, at)
             n[f] = rec[at + 4:at + 4 + c].decode("utf-16-le")
             at += 4 + c
