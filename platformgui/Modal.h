@@ -1,6 +1,7 @@
 #pragma once
 // Modal windows: shown over the program, and the caller waits (processing
 // messages) until the window hides itself or is deleted.
+#include "platform/HookScope.h"
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -55,16 +56,6 @@ void setHook(Hook hook);
 Hook hook();
 
 // Installs a hook for the life of a scope and puts the previous one back.
-class ScopedHook
-{
-public:
-    explicit ScopedHook(Hook h) : m_previous(hook()) { setHook(std::move(h)); }
-    ~ScopedHook() { setHook(m_previous); }
-    ScopedHook(const ScopedHook&) = delete;
-    ScopedHook& operator=(const ScopedHook&) = delete;
-
-private:
-    Hook m_previous;
-};
+using ScopedHook = HookScope<Hook, &hook, &setHook>;
 
 } // namespace pf::Modal

@@ -1,6 +1,7 @@
 #pragma once
 // Popup menus of the windows, shown through one call so that a test can see
 // where a menu opened and choose its item (or none).
+#include "platform/HookScope.h"
 #include <QPoint>
 #include <functional>
 
@@ -21,16 +22,6 @@ using Hook = std::function<QAction*(QMenu* menu, const QPoint& globalPos)>;
 void setHook(Hook hook);
 Hook hook();
 
-class ScopedHook
-{
-public:
-    explicit ScopedHook(Hook h) : m_previous(hook()) { setHook(std::move(h)); }
-    ~ScopedHook() { setHook(m_previous); }
-    ScopedHook(const ScopedHook&) = delete;
-    ScopedHook& operator=(const ScopedHook&) = delete;
-
-private:
-    Hook m_previous;
-};
+using ScopedHook = HookScope<Hook, &hook, &setHook>;
 
 } // namespace pf::PopupMenu
