@@ -35,18 +35,21 @@ bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
     const QPoint delta = global - m_pressGlobal;
     const Kind kind = m_edges ? Resize : Move;
     if (m_handOver) {
-        // The window caught up with the pointer one move ago; by now the
-        // window system knows where it is and drags it from there.
+        // The window caught up with the pointer one move ago, so the window
+        // system knows where it is. It catches up with this move too: the
+        // window system drags it from there by the pointer's way from here.
         m_handOver = false;
-        const bool bySystem = kind == Move ? WindowSystem::startSystemMove(m_window)
-                                           : WindowSystem::startSystemResize(m_window, m_edges);
+        step(delta);
+        const bool bySystem = kind == Move
+                                  ? WindowSystem::startSystemMove(m_window, global)
+                                  : WindowSystem::startSystemResize(m_window, m_edges, global);
         if (bySystem) {
             m_manual = None;
             m_system = kind;
             if (systemStarted)
                 systemStarted(kind);
-            return true;
         }
+        return true;
     }
     if (m_manual != None) {
         step(delta);

@@ -223,7 +223,7 @@ protected:
     void SetUp() override
     {
         NoteMove::SetUp();
-        pf::WindowSystem::setSystemDragHook([this](QWidget*, Qt::Edges edges) {
+        pf::WindowSystem::setSystemDragHook([this](QWidget*, Qt::Edges edges, const QPoint&) {
             asked.push_back(edges);
             return true;
         });
