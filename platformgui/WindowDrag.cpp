@@ -3,14 +3,22 @@
 #include "platformgui/WindowSystem.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 
 namespace pf
 {
 
+namespace
+{
+constexpr int kSystemWatchMs = 40;
+}
+
 WindowDrag::WindowDrag(QWidget* window) : m_window(window)
 {
 }
+
+WindowDrag::~WindowDrag() = default;
 
 void WindowDrag::press(const QPoint& global, Qt::Edges edges)
 {
@@ -21,6 +29,8 @@ void WindowDrag::press(const QPoint& global, Qt::Edges edges)
     m_manual = None;
     m_handOver = false;
     m_system = None;
+    if (m_systemWatch)
+        m_systemWatch->stop();
 }
 
 bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
@@ -46,6 +56,7 @@ bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
         if (bySystem) {
             m_manual = None;
             m_system = kind;
+            watchSystemDrag();
             if (systemStarted)
                 systemStarted(kind);
         }
@@ -64,6 +75,21 @@ bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
     m_handOver = true;
     step(delta);
     return true;
+}
+
+void WindowDrag::watchSystemDrag()
+{
+    if (!m_systemWatch) {
+        m_systemWatch = std::make_unique<QTimer>();
+        m_systemWatch->setInterval(kSystemWatchMs);
+        QObject::connect(m_systemWatch.get(), &QTimer::timeout, [this] {
+            if (WindowSystem::leftButtonHeld())
+                return;
+            m_systemWatch->stop();
+            m_system = None;
+        });
+    }
+    m_systemWatch->start();
 }
 
 void WindowDrag::step(const QPoint& delta)

@@ -50,6 +50,13 @@ bool startSystemResize(QWidget* window, Qt::Edges edges, const QPoint& pointer)
     return startSystemDrag(window, edges, pointer);
 }
 
+bool leftButtonHeld()
+{
+    if (const std::optional<bool> held = X11::leftButtonHeld())
+        return *held;
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
 QPoint cascadePlace(int index, const QSize& size, const QRect& area, int step)
 {
     step = std::max(1, step);

@@ -18,6 +18,9 @@ namespace pf::WindowSystem
 // coordinates). False when it refuses; the caller then moves or sizes itself.
 bool startSystemMove(QWidget* window, const QPoint& pointer);
 bool startSystemResize(QWidget* window, Qt::Edges edges, const QPoint& pointer);
+// The left button is down now (also while the window system drags, when the
+// program's own idea of the buttons is not kept up).
+bool leftButtonHeld();
 
 // Tests: answers the two calls above instead of the window system (no edges
 // for a move); an empty hook gives the window system back.

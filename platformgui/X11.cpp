@@ -167,6 +167,15 @@ bool supported(xcb_connection_t* c, xcb_atom_t wanted)
     free(r);
     return found;
 }
+
+bool leftButtonDown(xcb_connection_t* c)
+{
+    xcb_query_pointer_reply_t* at =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr);
+    const bool held = at && (at->mask & XCB_BUTTON_MASK_1);
+    free(at);
+    return held;
+}
 } // namespace
 
 DragStart startMoveResize(QWidget* window, const QPoint& pointer, Qt::Edges edges)
@@ -181,11 +190,7 @@ DragStart startMoveResize(QWidget* window, const QPoint& pointer, Qt::Edges edge
         return DragStart::Refused;
     // A button already up (its release still on the way) would leave the
     // window manager dragging until the next click.
-    xcb_query_pointer_reply_t* at =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(window->winId())), nullptr);
-    const bool held = at && (at->mask & XCB_BUTTON_MASK_1);
-    free(at);
-    if (!held)
+    if (!leftButtonDown(c))
         return DragStart::Refused;
     xcb_client_message_event_t ev = {};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -204,6 +209,14 @@ DragStart startMoveResize(QWidget* window, const QPoint& pointer, Qt::Edges edge
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
     return DragStart::Started;
+}
+
+std::optional<bool> leftButtonHeld()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    return leftButtonDown(c);
 }
 
 void watchTitleBarPresses(std::function<void(QWidget*)> onPress)

@@ -3,6 +3,7 @@
 // here does nothing on another platform (offscreen, Wayland).
 #include <Qt>
 #include <functional>
+#include <optional>
 
 class QPoint;
 class QWidget;
@@ -31,6 +32,11 @@ void watchTitleBarPresses(std::function<void(QWidget* window)> onPress);
 // call is to be used (not X11, a scaled screen).
 enum class DragStart { Started, Refused, ByQt };
 DragStart startMoveResize(QWidget* window, const QPoint& pointer, Qt::Edges edges);
+
+// Whether the left button is down now, as the X server knows it (Qt learns
+// nothing of a release while the window manager holds the pointer). None when
+// not on X11.
+std::optional<bool> leftButtonHeld();
 
 // Sends the requests made so far (a window shown, say) to the X server now
 // rather than when the event loop next waits.

@@ -51,15 +51,15 @@ def settled(d, wid, what, changed=lambda i: True, timeout=5):
     return harness.wait_for(still, what, timeout, interval=0.05)
 
 
-def drag_on_screen(d, start, end, steps):
-    """Drags with the left button from start to end, screen points (the
-    window moves under the pointer, so its own coordinates would too)."""
+def drag_on_screen(d, start, end, steps, button=1):
+    """Drags with the button from start to end, screen points (the window
+    moves under the pointer, so its own coordinates would too)."""
     d.move(*start)
     time.sleep(0.05)
-    d.press()
+    d.press(button)
     time.sleep(0.05)
     for i in range(1, steps + 1):
         d.move(start[0] + (end[0] - start[0]) * i // steps,
                start[1] + (end[1] - start[1]) * i // steps)
         time.sleep(0.03)
-    d.release()
+    d.release(button)

@@ -4,6 +4,7 @@
 #include "platformgui/WindowSystem.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -108,6 +109,21 @@ TEST_F(WindowDragTest, PastTheDistanceTheWindowCatchesUpThenTheSystemTakesOver)
     // Until the next press.
     drag.press(start, Qt::RightEdge);
     EXPECT_EQ(drag.systemDrag(), WindowDrag::None);
+}
+
+TEST_F(WindowDragTest, TheSystemsDragLastsWhileTheButtonIsHeld)
+{
+    // The release goes to the window system, not to the window.
+    systemAccepts = true;
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, start - w.pos());
+    drag.press(start);
+    drag.pointerMoved(far(), Qt::LeftButton);
+    drag.pointerMoved(far() + QPoint(3, 3), Qt::LeftButton);
+    ASSERT_EQ(drag.systemDrag(), WindowDrag::Move);
+    QTest::qWait(200);
+    EXPECT_EQ(drag.systemDrag(), WindowDrag::Move);
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, start - w.pos());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return drag.systemDrag() == WindowDrag::None; }));
 }
 
 TEST_F(WindowDragTest, WithoutTheSystemTheWindowFollowsThePointerToTheRelease)
