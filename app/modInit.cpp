@@ -13,6 +13,7 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/SingleInstance.h"
 #include "platform/Twips.h"
 #include "platformgui/WindowSystem.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cstdio>
 
 namespace modInit
 {
@@ -97,8 +100,24 @@ void ConnectCore()
         {&modCreateNote::CreateNote, &modCreateNote::ShowNow, &modForms::SaveAllNotesQuiet});
 }
 
+void SaveWithoutDisplay()
+{
+    pf::Program::eventsGone();
+    // A box would need the display; what it says goes to the error output.
+    pf::MsgBox::setHandler([](const pf::MsgBox::Shown& box) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.prompt));
+        return pf::MsgBox::defaultAnswer(box);
+    });
+    attempt([] { modForms::SaveAllNotesQuiet(false); });
+    // A move or a save on the stack holds its batch open, and never finishes it.
+    attempt(modFileIO::WriteImageNow);
+}
+
 void Main()
 {
+    // An end asked for meanwhile (a signal while a box of start-up is open)
+    // waits until start-up has stopped at its next step.
+    pf::Program::LongRun run;
     ConnectCore();
     g_fatal = false;
     // 1
@@ -182,6 +201,9 @@ void Main()
             menu->setHeight(3540 * gScaleFactor);
     });
 
+    if (pf::Program::stopping())
+        return;
+
     // 14
     gVersionText = QStringLiteral("v.1.0.0");
 
@@ -199,6 +221,8 @@ void Main()
     attempt(modFileIO::ReadDataFile);
     while (gReadingData)
         pf::Clock::DoEvents();
+    if (pf::Program::stopping())
+        return;
 
     // 17
     attempt([] { modTimers::SetAutoSaveTimer(vbTrue); });
