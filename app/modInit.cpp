@@ -37,6 +37,23 @@ const QString kSecondCopy =
     QStringLiteral("You cannot have more than one instance of Razozodi running.");
 QString g_programFolder;
 
+void fatal(const QString& text);
+
+// Another copy holds the lock, or (with a reason) no lock could be had: either
+// way no second writer of the data folder may start.
+void refuseSecondWriter()
+{
+    const QString why = pf::SingleInstance::failure();
+    pf::SingleInstance::release();
+    if (why.isEmpty())
+        fatal(kSecondCopy);
+    else
+        fatal(QStringLiteral("Razozodi cannot make sure that no other copy of it is running:\n") +
+              why +
+              QStringLiteral("\nIt does not start, so that two copies cannot overwrite "
+                             "each other's Razozodi."));
+}
+
 void fatal(const QString& text)
 {
     g_fatal = true;
@@ -129,8 +146,7 @@ void Main()
     // its own: copies with other runtime folders would overwrite each other's notes.
     const QString dataDir = QDir::currentPath() + QStringLiteral("/Data");
     if (!pf::SingleInstance::acquire() || !pf::SingleInstance::acquireFolder(dataDir)) {
-        pf::SingleInstance::release();
-        fatal(kSecondCopy);
+        refuseSecondWriter();
         return;
     }
 
@@ -173,8 +189,7 @@ void Main()
     // A copy started at the same moment may have made the folder first.
     if (!pf::SingleInstance::acquireFolder(dataDir)) {
         attempt([] { frmSplash::unloadInstance(); });
-        pf::SingleInstance::release();
-        fatal(kSecondCopy);
+        refuseSecondWriter();
         return;
     }
     setDataPaths(dataDir);

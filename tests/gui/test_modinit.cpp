@@ -26,6 +26,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -35,6 +40,17 @@ void unloadAll()
         if (auto* form = qobject_cast<pf::Form*>(f))
             form->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// 0 when another holder could take the folder's lock now, else its errno.
+int folderLockedByOther(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return errno;
+    const int rc = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
 }
 
 QByteArray readAll(const QString& path)
@@ -222,11 +238,14 @@ TEST_F(MainTest, TheDataFolderLockIsHeldWhileRunningAndTakenOverFromADeadOwner)
 {
     storeTwoJotlings();
     {
-        // A lock whose owner no longer runs.
+        // The lock file of a copy of an earlier make whose owner no longer
+        // runs, with the file its removal left beside it.
         QFile left(data() + QStringLiteral("/razozodi.lock"));
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
         left.write(
             QStringLiteral("2147483600\nrazozodi\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
+        QFile rm(data() + QStringLiteral("/razozodi.lock.rmlock"));
+        ASSERT_TRUE(rm.open(QIODevice::WriteOnly));
     }
     pf::MsgBox::Recorder boxes;
 
@@ -234,11 +253,37 @@ TEST_F(MainTest, TheDataFolderLockIsHeldWhileRunningAndTakenOverFromADeadOwner)
 
     EXPECT_FALSE(modInit::EndedFatally());
     EXPECT_EQ(boxes.count(), 0);
-    QLockFile other(data() + QStringLiteral("/razozodi.lock"));
-    other.setStaleLockTime(0);
-    EXPECT_FALSE(other.tryLock(0)) << "this run holds the folder";
+    EXPECT_EQ(QDir(data())
+                  .entryList({QStringLiteral("razozodi.lock*")}, QDir::AllEntries)
+                  .join(u' ')
+                  .toStdString(),
+              "")
+        << "the folder itself is locked: nothing is made or left in it";
+    EXPECT_EQ(folderLockedByOther(data()), EWOULDBLOCK) << "this run holds the folder";
     pf::SingleInstance::release();
-    EXPECT_TRUE(other.tryLock(0));
+    EXPECT_EQ(folderLockedByOther(data()), 0);
+}
+
+TEST_F(MainTest, ALockThatCannotBeTakenIsToldAndNothingStarts)
+{
+    storeTwoJotlings();
+    const QByteArray stored = readAll(gDatPath);
+    // Something that is no lock file stands where the user's lock goes.
+    ASSERT_TRUE(QDir().mkpath(pf::SingleInstance::lockPath()));
+    pf::MsgBox::Recorder boxes;
+
+    modInit::Main();
+
+    EXPECT_TRUE(modInit::EndedFatally());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Fatal Program Error"));
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(
+        QStringLiteral("Razozodi cannot make sure that no other copy of it is running:\n")))
+        << boxes.shown()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(pf::SingleInstance::lockPath()));
+    EXPECT_EQ(readAll(gDatPath), stored);
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/razozodi.bak")));
+    EXPECT_TRUE(pf::Forms::loaded().isEmpty());
 }
 
 TEST_F(MainTest, WithoutImagesEndsWithTheReinstallMessageAndFreesTheLock)
