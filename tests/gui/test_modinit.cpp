@@ -11,7 +11,9 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/SingleInstance.h"
+#include "platform/TermSignal.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
 #include "platformgui/Form.h"
@@ -21,12 +23,16 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -284,6 +290,74 @@ TEST_F(MainTest, ALockThatCannotBeTakenIsToldAndNothingStarts)
     EXPECT_EQ(readAll(gDatPath), stored);
     EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/razozodi.bak")));
     EXPECT_TRUE(pf::Forms::loaded().isEmpty());
+}
+
+// A termination signal while start-up runs (its box of a port in use open, or
+// the stored Jotlings being loaded): start-up stops at its next step, and the
+// end runs once after it, leaving every stored Jotling in the file.
+TEST_F(MainTest, ATermSignalDuringStartUpStopsItAndTheEndRunsOnceAfterIt)
+{
+    enum class Moment { PortBox, Loading };
+    for (const Moment moment : {Moment::PortBox, Moment::Loading}) {
+        SCOPED_TRACE(moment == Moment::PortBox ? "port box" : "loading");
+        unloadAll();
+        pf::SingleInstance::release();
+        storeTwoJotlings();
+        QTcpServer taken;
+        ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+        if (moment == Moment::PortBox) {
+            gProgramOptions->setListeningPort(QString::number(taken.serverPort()));
+            ASSERT_EQ(modFileIO::WriteOptionsFile(), vbTrue);
+        }
+        const QByteArray stored = readAll(gDatPath);
+        int ends = 0;
+        pf::Program::setEndHook([&](int) { ++ends; });
+        const pf::MsgBox::Handler previous = pf::MsgBox::handler();
+        QStringList boxes;
+        pf::MsgBox::setHandler([&](const pf::MsgBox::Shown& box) {
+            boxes << box.prompt;
+            if (moment == Moment::PortBox)
+                pf::TermSignal::deliver(SIGTERM);
+            return pf::MsgBox::defaultAnswer(box);
+        });
+        QTimer loading;
+        loading.setInterval(0);
+        QObject::connect(&loading, &QTimer::timeout, [&] {
+            if (moment != Moment::Loading || gReadingData == vbFalse)
+                return;
+            loading.stop();
+            pf::TermSignal::deliver(SIGTERM);
+        });
+        loading.start();
+
+        modInit::Main();
+        loading.stop();
+        pf::MsgBox::setHandler(previous);
+
+        EXPECT_FALSE(modInit::EndedFatally());
+        EXPECT_EQ(ends, 0) << "the end ran inside start-up";
+        if (moment == Moment::PortBox) {
+            EXPECT_EQ(boxes, QStringList{QStringLiteral("Port is in use.  Networking disabled.")});
+            EXPECT_EQ(gNoteCount, 0) << "start-up went on after the signal";
+        }
+        frmMenu* menu = frmMenu::ifLoaded();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isVisible()) << "start-up went on to show the menu";
+        EXPECT_TRUE(pf::Program::runPendingEnd());
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(pf::Forms::loaded().isEmpty());
+        const QByteArray after = readAll(gDatPath);
+        if (moment == Moment::PortBox)
+            EXPECT_EQ(after, stored) << "nothing was loaded, so nothing is written";
+        for (const char* text : {"note 5", "note 8"}) {
+            const QString t = QString::fromLatin1(text);
+            EXPECT_EQ(
+                after.count(QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2)), 1)
+                << text;
+        }
+        pf::Program::setEndHook(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainTest, WithoutImagesEndsWithTheReinstallMessageAndFreesTheLock)
