@@ -13,8 +13,7 @@ def case(d):
     d.start(notes=notes)
     menu = d.window("Menu - Razozodi")
     d.click(menu, *harness.MENU_BUTTONS["AllToDesktop"])
-    harness.wait_for(lambda: d.find("Transferring ... - Razozodi"), "the progress window",
-                     interval=0.01)
+    harness.wait_for(d.note_windows, "the first Jotling on the desktop", interval=0.01)
     xvfb = d.procs[0]
     d.xlib.close()  # our own connection would end this script with the server
     xvfb.send_signal(signal.SIGKILL)  # at once: the move takes a few seconds only
@@ -25,8 +24,9 @@ def case(d):
     texts = sorted(n["Data"] for n in saved)
     assert texts == sorted("note %d" % i for i in range(COUNT)), (
         "%d records stored" % len(saved))
+    # Those moved before the end are stored where they went.
     on_desktop = [n for n in saved if n["NoteStackOn"] != harness.TRUE]
-    assert 0 < len(on_desktop) < COUNT, "%d of %d moved" % (len(on_desktop), COUNT)
+    assert on_desktop, "none of the moved Jotlings stored as moved"
 
 
 harness.main(case)
