@@ -1,8 +1,6 @@
 # The X server dies while "All to Desktop" is moving Jotlings out of the note
 # stack: the program cannot return to the move, and still leaves every
 # Jotling in the data file exactly once, moved or not.
-import signal
-
 import harness
 
 COUNT = 100
@@ -14,10 +12,7 @@ def case(d):
     menu = d.window("Menu - Razozodi")
     d.click(menu, *harness.MENU_BUTTONS["AllToDesktop"])
     harness.wait_for(d.note_windows, "the first Jotling on the desktop", interval=0.01)
-    xvfb = d.procs[0]
-    d.xlib.close()  # our own connection would end this script with the server
-    xvfb.send_signal(signal.SIGKILL)  # at once: the move takes a few seconds only
-    xvfb.wait(10)
+    d.end_session(at_once=True)  # the move takes a second or two only
     rc = d.wait_exit()
     assert rc >= 0, harness.describe_exit(rc)
     saved = d.saved_notes()
