@@ -129,19 +129,6 @@ private:
     frmBook* m_form;
 };
 
-frmBook* frmBook::instance()
-{
-    return pf::GlobalForm<frmBook>::get();
-}
-frmBook* frmBook::ifLoaded()
-{
-    return pf::GlobalForm<frmBook>::ifLoaded();
-}
-void frmBook::unloadInstance()
-{
-    pf::GlobalForm<frmBook>::unload();
-}
-
 frmBook::frmBook()
     : pf::Form(QStringLiteral("frmBook"), nullptr,
                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -22,14 +22,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QGroupBox;
 
-class frmBook : public pf::Form
+class frmBook : public pf::Form, public pf::SingleForm<frmBook>
 {
     Q_OBJECT
 public:
-    static frmBook* instance();
-    static frmBook* ifLoaded();
-    static void unloadInstance();
-
     // Reads the address book (true) or the send book and fills the tree.
     void Initialize(bool isAddressBook);
     // The alias chosen with Select and its entry text as the box held it, lines

@@ -46,19 +46,6 @@ int px(double twips)
 }
 } // namespace
 
-frmEmail* frmEmail::instance()
-{
-    return pf::GlobalForm<frmEmail>::get();
-}
-frmEmail* frmEmail::ifLoaded()
-{
-    return pf::GlobalForm<frmEmail>::ifLoaded();
-}
-void frmEmail::unloadInstance()
-{
-    pf::GlobalForm<frmEmail>::unload();
-}
-
 frmEmail::frmEmail()
     : pf::Form(QStringLiteral("frmEmail"), nullptr,
                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -20,14 +20,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-class frmEmail : public pf::Form
+class frmEmail : public pf::Form, public pf::SingleForm<frmEmail>
 {
     Q_OBJECT
 public:
-    static frmEmail* instance();
-    static frmEmail* ifLoaded();
-    static void unloadInstance();
-
     // Fills the window from the options and the Jotling: its text is the body,
     // its title (if any) the subject.
     Q_INVOKABLE void Initialize(clsNoteProps& props);

@@ -30,19 +30,6 @@ constexpr double kFontPoints = 8;
 const QString kViewBook = QStringLiteral("* View send book *");
 } // namespace
 
-frmSend* frmSend::instance()
-{
-    return pf::GlobalForm<frmSend>::get();
-}
-frmSend* frmSend::ifLoaded()
-{
-    return pf::GlobalForm<frmSend>::ifLoaded();
-}
-void frmSend::unloadInstance()
-{
-    pf::GlobalForm<frmSend>::unload();
-}
-
 frmSend::frmSend()
     : pf::Form(QStringLiteral("frmSend"), nullptr,
                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

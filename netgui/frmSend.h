@@ -17,14 +17,10 @@ class QProgressBar;
 class QPushButton;
 class SendConversation;
 
-class frmSend : public pf::Form
+class frmSend : public pf::Form, public pf::SingleForm<frmSend>
 {
     Q_OBJECT
 public:
-    static frmSend* instance();
-    static frmSend* ifLoaded();
-    static void unloadInstance();
-
     // Keeps a copy of the Jotling for sending.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
 
