@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Timers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
 
@@ -102,6 +103,7 @@ SmtpConversation::SmtpConversation(QObject* parent) : QObject(parent)
     connect(tcpEmail, &QTcpSocket::readyRead, this, [this] { tcpEmail_DataArrival(); });
     connect(tcpEmail, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { tcpEmail_Error(int(e)); });
+    connect(tcpEmail, &QTcpSocket::disconnected, this, [this] { tcpEmail_Closed(); });
 }
 
 SmtpConversation::~SmtpConversation()
@@ -220,7 +222,8 @@ void SmtpConversation::status(const QString& text)
 
 void SmtpConversation::sendLine(const QByteArray& bytes)
 {
-    tcpEmail->write(bytes);
+    if (tcpEmail->state() == QAbstractSocket::ConnectedState)
+        tcpEmail->write(bytes);
 }
 
 void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const QString& subject,
@@ -231,6 +234,7 @@ void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const Q
     if (onProgressValue)
         onProgressValue(0);
     Sending = true;
+    PeerClosed = false;
     SendTimerId =
         pf::SetTimer(this, SendTimerIdValue, SendTimerMs, [this](int) { KillTimerEmailX(); });
     SendTimerOn = SendTimerId != 0;
@@ -309,8 +313,13 @@ void SmtpConversation::WaitFor(const QString& code)
                                [this](int) { KillWaitForTimerEmailX(); });
     WaitTimerOn = WaitTimerId != 0;
     while (Sending && WaitTimerOn && ReplyText.left(3) != code) {
+        // The reply comes first: a server may answer and then hang up.
         if (IsRefusal(ReplyText)) {
             refused(ReplyText);
+            break;
+        }
+        if (PeerClosed) {
+            closedByServer();
             break;
         }
         netwait::pumpOnce();
@@ -327,12 +336,56 @@ bool SmtpConversation::IsRefusal(const QString& reply)
            reply[1].isDigit() && reply[2].isDigit();
 }
 
-void SmtpConversation::refused(const QString& reply)
+QString SmtpConversation::ShownReply(const QString& reply)
+{
+    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
+    const QStringList lines = reply.trimmed().split(lineEnds, Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString& line : lines) {
+        if (shown.size() == MaxShownLines) {
+            shown << QStringLiteral("...");
+            break;
+        }
+        shown << (line.size() > MaxShownLineLength
+                      ? line.left(MaxShownLineLength) + QStringLiteral("...")
+                      : line);
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+void SmtpConversation::refused(const QString& replyText)
+{
+    const QString reply = replyText; // the goodbye below replaces ReplyText
+    KillTimerEmail();
+    KillWaitForTimerEmail();
+    sayGoodbye();
+    pf::MsgBox::show(QStringLiteral("Error sending e-mail.\nServer response: ") + ShownReply(reply),
+                     pf::MsgBox::Critical, QStringLiteral("Error"));
+}
+
+void SmtpConversation::sayGoodbye()
+{
+    // A refusal is an answer, not a broken line: the server is told we are
+    // done, and its answer is waited for briefly so the "quit" is not lost in
+    // the closing.
+    if (PeerClosed || tcpEmail->state() != QAbstractSocket::ConnectedState)
+        return;
+    ReplyText.clear();
+    sendLine("quit" + CRLF);
+    QElapsedTimer waited;
+    waited.start();
+    while (ReplyText.isEmpty() && !PeerClosed && waited.elapsed() < QuitGraceMs)
+        netwait::pumpOnce();
+    ReplyText.clear();
+}
+
+void SmtpConversation::closedByServer()
 {
     KillTimerEmail();
     KillWaitForTimerEmail();
-    pf::MsgBox::show(QStringLiteral("Error sending e-mail.\nServer response: ") + reply.trimmed(),
-                     pf::MsgBox::Critical, QStringLiteral("Error"));
+    pf::MsgBox::show(
+        QStringLiteral("Error sending e-mail.\nThe mail server closed the connection."),
+        pf::MsgBox::Critical, QStringLiteral("Error"));
 }
 
 void SmtpConversation::KillWaitForTimerEmail()
@@ -374,12 +427,22 @@ void SmtpConversation::tcpEmail_DataArrival()
     ReplyText = QString::fromUtf8(tcpEmail->readAll());
 }
 
+void SmtpConversation::tcpEmail_Closed()
+{
+    // What came with the close is the last reply; the wait judges it first.
+    if (tcpEmail->bytesAvailable() > 0)
+        tcpEmail_DataArrival();
+    PeerClosed = true;
+}
+
 void SmtpConversation::tcpEmail_Error(int error)
 {
-    // The server closing its end is no error: a wait for a reply that cannot
-    // come now ends by its timer.
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    // The server closing its end is no socket error: the wait under way tells
+    // it, once it has taken the reply that came before the close.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        tcpEmail_Closed();
         return;
+    }
     const QString description = tcpEmail->errorString();
     KillTimerEmail();
     KillWaitForTimerEmail();

@@ -126,7 +126,8 @@ public:
     QByteArray data;            // the bytes between "data" and "."
     int connections = 0;
     bool closed = false;
-    bool longLine = false; // a data line of more than 998 octets came
+    bool longLine = false;     // a data line of more than 998 octets came
+    bool hangUpInData = false; // closes at the first line of the data
 
 private:
     void onData()
@@ -137,6 +138,10 @@ private:
             const QByteArray line = received.mid(m_pos, end - m_pos);
             m_pos = end + 2;
             if (m_inData && line != ".") {
+                if (hangUpInData) {
+                    peer->disconnectFromHost();
+                    return;
+                }
                 data += line + "\r\n";
                 if (line.size() > 998)
                     longLine = true;
@@ -276,7 +281,7 @@ TEST_F(SmtpTest, RefusalEndsTheConversationWithTheServersReply)
             });
             return "550 no such sender\r\n";
         }
-        return {};
+        return line == "quit" ? "221 bye\r\n" : QByteArray();
     };
     send();
     ASSERT_EQ(boxes.count(), 1);
@@ -284,7 +289,9 @@ TEST_F(SmtpTest, RefusalEndsTheConversationWithTheServersReply)
               "Error sending e-mail.\nServer response: 550 no such sender");
     EXPECT_EQ(boxes.shown()[0].title, "Error");
     EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
-    EXPECT_EQ(fake.commands, QList<QByteArray>({"HELO Razozodi", "mail from: me@example.org"}));
+    // The conversation is ended politely rather than cut.
+    EXPECT_EQ(fake.commands,
+              QList<QByteArray>({"HELO Razozodi", "mail from: me@example.org", "quit"}));
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     expectIdle();
 }
@@ -407,6 +414,168 @@ TEST_F(SmtpTest, ServerClosingEarlyNeitherCrashesNorReportsSuccess)
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     EXPECT_FALSE(statuses.contains("Message sent."));
     EXPECT_FALSE(conv.Sending);
+}
+
+// A server that hangs up is told at once, in words that say so; a reply that
+// came before the close still counts.
+TEST_F(SmtpTest, ServerHangingUpIsToldAtOnce)
+{
+    const QString closedText =
+        QStringLiteral("Error sending e-mail.\nThe mail server closed the connection.");
+    struct Case {
+        const char* name;
+        std::function<void(FakeSmtp&)> script;
+        QList<QByteArray> commands;
+    };
+    const Case cases[] = {
+        {"right after connecting",
+         [](FakeSmtp& f) {
+             f.greeting.clear();
+             f.onConnect = [&f] { f.peer->disconnectFromHost(); };
+         },
+         {}},
+        {"after the greeting",
+         [](FakeSmtp& f) {
+             f.onConnect = [&f] {
+                 QTimer::singleShot(0, &f, [&f] { f.peer->disconnectFromHost(); });
+             };
+         },
+         {}},
+        {"after answering HELO",
+         [](FakeSmtp& f) {
+             f.onLine = [&f](const QByteArray& line) {
+                 if (line.startsWith("HELO"))
+                     QTimer::singleShot(0, &f, [&f] { f.peer->disconnectFromHost(); });
+             };
+         },
+         {"HELO Razozodi"}},
+        {"in the middle of the data",
+         [](FakeSmtp& f) { f.hangUpInData = true; },
+         {"HELO Razozodi", "mail from: me@example.org", "rcpt to: you@example.org", "data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtp server;
+        conv.ServerPort = server.port();
+        c.script(server);
+        pf::MsgBox::Recorder boxes;
+        statuses.clear();
+        finished = 0;
+        // Without the close being noticed only the reply timer ends the wait.
+        QTimer::singleShot(3000, &conv,
+                           [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+        send();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), closedText.toStdString());
+        EXPECT_EQ(boxes.shown()[0].title, "Error");
+        EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
+        EXPECT_EQ(server.commands, c.commands);
+        EXPECT_EQ(statuses.last(), "E-mail canceled");
+        EXPECT_FALSE(conv.Sending);
+        EXPECT_FALSE(conv.SendTimerOn);
+        EXPECT_FALSE(conv.WaitTimerOn);
+        EXPECT_TRUE(conv.socketClosed());
+        EXPECT_FALSE(pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue));
+        EXPECT_FALSE(pf::Timers::fire(&conv, SmtpConversation::SendTimerIdValue));
+        EXPECT_EQ(boxes.count(), 1) << "no time-out follows";
+    }
+}
+
+TEST_F(SmtpTest, ReplyThatCameWithTheCloseIsTaken)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeSmtp&)> script;
+        const char* prompt; // empty: no box
+        const char* status;
+    };
+    const Case cases[] = {
+        {"bye and hang up",
+         [](FakeSmtp& f) {
+             auto plain = f.reply;
+             f.reply = [plain, &f](const QByteArray& line) {
+                 if (line != "quit")
+                     return plain(line);
+                 f.peer->write("221 bye\r\n");
+                 f.peer->disconnectFromHost();
+                 return QByteArray();
+             };
+         },
+         "", "Message sent."},
+        {"a refusing greeting and hang up",
+         [](FakeSmtp& f) {
+             f.greeting.clear();
+             f.onConnect = [&f] {
+                 f.peer->write("554 go away\r\n");
+                 f.peer->disconnectFromHost();
+             };
+         },
+         "Error sending e-mail.\nServer response: 554 go away", "E-mail canceled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtp server;
+        conv.ServerPort = server.port();
+        c.script(server);
+        pf::MsgBox::Recorder boxes;
+        statuses.clear();
+        QTimer::singleShot(3000, &conv,
+                           [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+        send();
+        if (*c.prompt) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), c.prompt);
+        } else {
+            EXPECT_EQ(boxes.count(), 0);
+        }
+        EXPECT_EQ(statuses.last(), c.status);
+        EXPECT_FALSE(conv.Sending);
+    }
+}
+
+// A refusal of any length shows a box of a readable size, and the server is
+// still told "quit" before the line is closed.
+TEST_F(SmtpTest, HugeRefusalIsCutAndEndedWithQuit)
+{
+    pf::MsgBox::Recorder boxes;
+    const QByteArray huge = "550 " + QByteArray(200000, 'x') + "\r\n";
+    fake.reply = [huge](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("HELO"))
+            return huge;
+        return line == "quit" ? "221 bye\r\n" : QByteArray();
+    };
+    QTimer::singleShot(3000, &conv,
+                       [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+    send();
+    ASSERT_EQ(boxes.count(), 1);
+    const QString prompt = boxes.shown()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith("Error sending e-mail.\nServer response: 550 xxx"));
+    EXPECT_LE(prompt.size(), 200) << "a readable length";
+    for (const QString& line : prompt.split(QLatin1Char('\n')))
+        EXPECT_LE(line.size(), 140);
+    EXPECT_TRUE(waitFor([this] { return fake.commands.size() == 2; }));
+    EXPECT_EQ(fake.commands, QList<QByteArray>({"HELO Razozodi", "quit"}));
+    EXPECT_EQ(statuses.last(), "E-mail canceled");
+    expectIdle();
+}
+
+TEST(SmtpReplies, ShownReplyKeepsTheFirstLinesShort)
+{
+    const QString longLine = QStringLiteral("550 ") + QString(300, QLatin1Char('y'));
+    struct Case {
+        QString reply;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("550 no such user\r\n"), QStringLiteral("550 no such user")},
+        {QStringLiteral("554-one\r\n554 two\r\n"), QStringLiteral("554-one\n554 two")},
+        {longLine, longLine.left(100) + QStringLiteral("...")},
+        {QStringLiteral("5-a\r\n5-b\r\n5-c\r\n5-d\r\n5-e\r\n5-f\r\n5 g\r\n"),
+         QStringLiteral("5-a\n5-b\n5-c\n5-d\n5-e\n...")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmtpConversation::ShownReply(c.reply).toStdString(), c.shown.toStdString());
 }
 
 TEST_F(SmtpTest, TimersStartWithTheirIntervals)
@@ -549,7 +718,7 @@ TEST_F(SmtpTest, RefusedLongLineShowsTheServersReplyAtOnce)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].prompt, "Error sending e-mail.\nServer response: 500 Line too long");
     EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(fake.commands.last(), "data") << "no quit after a refusal";
+    EXPECT_EQ(fake.commands.last(), "quit") << "a refusal ends with quit";
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     expectIdle();
 }
