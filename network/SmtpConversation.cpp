@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <cstring>
 
 const char* const SmtpConversation::MailerAddress = "https://razozodi.example.org";
 
@@ -68,6 +69,38 @@ QByteArray headerText(const QString& text, qsizetype lineSoFar)
     if (isPlainAscii(text) && lineSoFar + text.size() <= MaxLineOctets)
         return text.toLatin1();
     return encodedWords(text);
+}
+
+// Characters a name may hold bare: RFC 5322 atext and the blanks between words.
+bool isAtomText(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
+        return true;
+    return u < 0x80 && std::strchr("!#$%&'*+-/=?^_`{|}~", char(u)) != nullptr;
+}
+
+// A display name as a mail reader takes it whole: bare words when that is all
+// it is, else a quoted string, else (other scripts, or too long) encoded words.
+// A comma, colon or bracket left bare would split it into mailboxes or a group.
+QByteArray displayName(const QString& name)
+{
+    if (!isPlainAscii(name) || name.contains(QLatin1String("=?")))
+        return encodedWords(name);
+    bool bare = name.trimmed() == name;
+    for (QChar c : name)
+        bare = bare && isAtomText(c);
+    if (bare && name.size() <= MaxLineOctets / 2)
+        return name.toLatin1();
+    QByteArray quoted("\"");
+    for (QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    quoted += '"';
+    // A quoted string cannot be folded: a long one goes as encoded words.
+    return quoted.size() <= MaxLineOctets / 2 ? quoted : encodedWords(name);
 }
 
 // One line of the body in quoted-printable, broken by soft line breaks.
@@ -161,7 +194,7 @@ QByteArray SmtpConversation::BuildHeader(const QList<SmtpRecipient>& recipients,
         if (r.name.isEmpty())
             entry = bytesOf(OneLine(r.address));
         else
-            entry = headerText(OneLine(r.name), 0) + " <" + bytesOf(OneLine(r.address)) + '>';
+            entry = displayName(OneLine(r.name)) + " <" + bytesOf(OneLine(r.address)) + '>';
         if (i > 0)
             to += ',';
         // A long list goes on over folded lines rather than past the line limit.
@@ -177,7 +210,7 @@ QByteArray SmtpConversation::BuildHeader(const QList<SmtpRecipient>& recipients,
                  QLatin1String(MailerAddress)) +
          CRLF;
     h += to + CRLF;
-    h += "From: " + headerText(OneLine(fromName), 0) + " <" + bytesOf(OneLine(fromAddress)) + '>' +
+    h += "From: " + displayName(OneLine(fromName)) + " <" + bytesOf(OneLine(fromAddress)) + '>' +
          CRLF;
     h += "Subject: " + headerText(OneLine(subject), 9) + CRLF;
     if (!organization.isEmpty())

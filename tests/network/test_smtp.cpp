@@ -1,6 +1,7 @@
 #include "network/SmtpConversation.h"
 
 #include "core/modGlobals.h"
+#include "network/MailReader.h"
 #include "network/netTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -255,6 +256,36 @@ TEST_F(SmtpTest, WholeDialogueInOrderEndsWithMessageSent)
     EXPECT_EQ(values[2], maximum);
     EXPECT_EQ(values.last(), 0);
     expectIdle();
+    // What the recipient's mail program shows.
+    const mailreader::ReadMail mail = mailreader::read(fake.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, "Ann Example", "me@example.org"}}));
+    EXPECT_EQ(mail.to, QList<mailreader::Mailbox>({{{}, {}, "a@x.org"}, {{}, "Bea", "b@y.org"}}));
+    EXPECT_EQ(mail.subject, "Hello");
+    // The text, its line end and the blank line sent before the final ".".
+    EXPECT_EQ(mail.body.toStdString(), "Line one\nLine two\n\n");
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
+}
+
+// Names with a comma or a colon reach the reader as one mailbox each; the
+// envelope names the bare addresses.
+TEST_F(SmtpTest, NamesReachTheReaderWholeAndTheEnvelopeBare)
+{
+    pf::MsgBox::Recorder boxes;
+    conv.FromName = QStringLiteral("Doe, John");
+    send({{QStringLiteral("dan@example.test"), QStringLiteral("Dan: Sales")},
+          {QStringLiteral("eve@example.test"), QStringLiteral("Eve \"E\" <boss@x.org>")}});
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(fake.commands.mid(1, 3),
+              QList<QByteArray>({"mail from: me@example.org", "rcpt to: dan@example.test",
+                                 "rcpt to: eve@example.test"}));
+    const mailreader::ReadMail mail = mailreader::read(fake.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, "Doe, John", "me@example.org"}}));
+    EXPECT_EQ(mail.to,
+              QList<mailreader::Mailbox>({{{}, "Dan: Sales", "dan@example.test"},
+                                          {{}, "Eve \"E\" <boss@x.org>", "eve@example.test"}}));
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
 }
 
 TEST_F(SmtpTest, ConversationCanRunAgainOnTheSameSocket)
@@ -621,6 +652,52 @@ TEST(SmtpMessage, HeaderLines)
     EXPECT_TRUE(lines[9].isEmpty());
 }
 
+// Every display name comes out of a mail reader as it was written: one mailbox
+// each, never split at a comma or read as a group at a colon.
+TEST(SmtpMessage, ReceiverReadsEachNameWhole)
+{
+    const QDateTime when(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QString names[] = {
+        QStringLiteral("Ann Example"),
+        QStringLiteral("Doe, John"),
+        QStringLiteral("Dan: Sales"),
+        QStringLiteral("Ann \"The Pen\" O\\Hara"),
+        QStringLiteral("Bob (IT); Ops"),
+        QStringLiteral("J. R. Smith"),
+        QStringLiteral("Eve <evil@x.org>"),
+        QStringLiteral("@home [lab]"),
+        QStringLiteral("J\u00fcrgen, M\u00fcller"),
+        QStringLiteral("\u0418\u0432\u0430\u043d: \u043e\u0442\u0434\u0435\u043b"),
+        QStringLiteral("=?UTF-8?B?RXZl?="),
+        QStringLiteral("Long, ") + QString(300, QLatin1Char('n')),
+    };
+    QList<QByteArray> messages;
+    for (const QString& name : names)
+        messages.append(SmtpConversation::BuildHeader(
+                            {{QStringLiteral("a@x.org"), name}, {QStringLiteral("b@y.org"), {}}},
+                            name, QStringLiteral("me@z.org"), QStringLiteral("S"), {}, when) +
+                        "\r\n" + SmtpConversation::BuildBody(QStringLiteral("hi")));
+    const QList<mailreader::ReadMail> mails = mailreader::readMany(messages);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const QString& name = names[i];
+        const mailreader::ReadMail& mail = mails[i];
+        SCOPED_TRACE(name.left(40).toStdString());
+        ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+        EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, name, QStringLiteral("me@z.org")}}));
+        EXPECT_EQ(mail.to, QList<mailreader::Mailbox>({{{}, name, QStringLiteral("a@x.org")},
+                                                       {{}, {}, QStringLiteral("b@y.org")}}));
+        EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
+        EXPECT_EQ(mail.body, "hi\n");
+        for (const QByteArray& line : messages[i].split('\n'))
+            EXPECT_LE(line.size(), 998 + 1);
+    }
+    // A name of plain words goes as it is.
+    const QByteArray plain = SmtpConversation::BuildHeader(
+        {{QStringLiteral("a@x.org"), QStringLiteral("Bea B")}}, QStringLiteral("Ann Example"),
+        QStringLiteral("me@z.org"), QStringLiteral("S"), {}, when);
+    EXPECT_TRUE(plain.contains("\r\nTo: Bea B <a@x.org>\r\nFrom: Ann Example <me@z.org>\r\n"));
+}
+
 TEST(SmtpMessage, DateUsesEnglishNamesAndPositiveOffsets)
 {
     const QDateTime when(QDate(2025, 12, 28), QTime(23, 59, 0), QTimeZone(3600));
@@ -680,6 +757,7 @@ TEST_F(SmtpTest, BodyOfASingleDotDoesNotEndTheMessage)
     EXPECT_TRUE(fake.data.endsWith("\r\n..\r\nafter\r\n\r\n")) << fake.data.constData();
     EXPECT_EQ(fake.commands.last(), "quit");
     EXPECT_EQ(statuses.last(), "Message sent.");
+    EXPECT_EQ(mailreader::read(fake.data).body.toStdString(), ".\nafter\n\n");
 }
 
 TEST_F(SmtpTest, LongParagraphArrivesWholeAtAStandardsCheckingServer)
@@ -701,6 +779,8 @@ TEST_F(SmtpTest, LongParagraphArrivesWholeAtAStandardsCheckingServer)
     for (const QByteArray& line : fake.data.split('\n'))
         EXPECT_LE(line.size(), 998 + 1);
     EXPECT_EQ(bodyOf(fake.data), "Short line\r\n" + paragraph.toUtf8() + "\r\n.dot\r\n\r\n");
+    EXPECT_EQ(mailreader::read(fake.data).body.toStdString(),
+              ("Short line\n" + paragraph + "\n.dot\n\n").toStdString());
 }
 
 TEST_F(SmtpTest, RefusedLongLineShowsTheServersReplyAtOnce)
@@ -739,6 +819,15 @@ TEST_F(SmtpTest, TextOutsideLatin1ArrivesAsWritten)
     EXPECT_EQ(headerOf(fake.data, "To"), QStringLiteral("J\u00fcrgen <you@example.org>"));
     EXPECT_EQ(headerOf(fake.data, "Content-Type"), "text/plain; charset=UTF-8");
     EXPECT_EQ(QString::fromUtf8(bodyOf(fake.data)), text + QStringLiteral("\r\nzwei\r\n\r\n"));
+    const mailreader::ReadMail mail = mailreader::read(fake.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.subject, text);
+    EXPECT_EQ(mail.organization, conv.Organization);
+    EXPECT_EQ(mail.to,
+              QList<mailreader::Mailbox>(
+                  {{{}, QStringLiteral("J\u00fcrgen"), QStringLiteral("you@example.org")}}));
+    EXPECT_EQ(mail.body.toStdString(), (text + "\nzwei\n\n").toStdString());
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
 }
 
 TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
