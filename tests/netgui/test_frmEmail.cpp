@@ -227,16 +227,25 @@ TEST_F(EmailWindow, RefusedSendsChangeNothing)
          "There has been an error retreiving your e-mail address(es).\nPlease be sure "
          "your alias (nickname) definitions are correct. ",
          "E-mail Address Resolution Error"},
+        // the recent list would keep "????" for the name
+        {"ivan@x.org (\u0418\u0432\u0430\u043d)",
+         "The To box holds a character that cannot be saved: \"\u0418\"\nPlease use only "
+         "Western European letters and signs. ",
+         "E-mail address error"},
+        {"a@x.org, \xf0\x9f\x93\x8e@x.org",
+         "The To box holds a character that cannot be saved: \"\xf0\x9f\x93\x8e\"\nPlease use "
+         "only Western European letters and signs. ",
+         "E-mail address error"},
     };
     frmEmail* w = open();
     const QByteArray before = readFile(gMiscSetPath);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         pf::MsgBox::Recorder boxes;
-        w->comTo->setEditText(QString::fromLatin1(c.to));
+        w->comTo->setEditText(QString::fromUtf8(c.to));
         w->cmdSend_Click();
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.shown()[0].prompt, c.prompt);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), c.prompt);
         EXPECT_EQ(boxes.shown()[0].title, c.title);
         EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
         EXPECT_EQ(w->comTo->count(), 3);
