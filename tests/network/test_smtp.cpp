@@ -843,6 +843,9 @@ TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
         for (const QByteArray& line : h.split('\n'))
             EXPECT_LE(line.size(), 76 + 1) << line.constData(); // and its CR
         EXPECT_EQ(headerOf(h + "\r\n", "Subject"), s);
+        const mailreader::ReadMail mail = mailreader::read(h + "\r\nbody\r\n");
+        EXPECT_EQ(mail.subject.toStdString(), s.toStdString());
+        EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
     }
     // A long recipient list goes on over folded lines.
     QList<SmtpRecipient> many;
@@ -856,11 +859,16 @@ TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
     for (const QByteArray& line : list.split('\n'))
         EXPECT_LE(line.size(), 998 + 1);
     EXPECT_EQ(headerOf(list + "\r\n", "To"), names.join(QStringLiteral(", ")));
+    QList<mailreader::Mailbox> mailboxes;
+    for (const QString& address : names)
+        mailboxes.append({{}, {}, address});
+    EXPECT_EQ(mailreader::read(list + "\r\nbody\r\n").to, mailboxes);
     // A short ASCII subject stays as it is.
     const QByteArray plain = SmtpConversation::BuildHeader(
         {{QStringLiteral("a@x.org"), {}}}, QStringLiteral("Me"), QStringLiteral("me@z.org"),
         QStringLiteral("Plain =?words?="), {}, when);
     EXPECT_TRUE(plain.contains("\r\nSubject: Plain =?words?=\r\n"));
+    EXPECT_EQ(mailreader::read(plain + "\r\nbody\r\n").subject.toStdString(), "Plain =?words?=");
 }
 
 } // namespace
