@@ -1,7 +1,9 @@
 #include "netgui/RecipientBox.h"
 
+#include "core/modTextFile.h"
 #include "netgui/frmBook.h"
 #include "network/modFileIOBooks.h"
+#include "platform/MsgBox.h"
 #include "platformgui/Modal.h"
 
 #include <QComboBox>
@@ -57,6 +59,17 @@ void pickFromBook(QComboBox* box, bool isSend, const QString& title, QString& al
     bookLoaded = false;
     box->setCurrentIndex(-1);
     box->setEditText(QString());
+}
+
+bool refuseUnstorable(const QString& text, const QString& title)
+{
+    const QString c = modTextFile::unstorable(text);
+    if (c.isEmpty())
+        return false;
+    pf::MsgBox::show(QStringLiteral("The To box holds a character that cannot be saved: \"") + c +
+                         QStringLiteral("\"\nPlease use only Western European letters and signs. "),
+                     pf::MsgBox::Critical, title);
+    return true;
 }
 
 void showPicked(QComboBox* box, const QString& alias, bool& selected)

@@ -22,6 +22,10 @@ bool addToRecent(QComboBox* box, bool isSend, const QString& text);
 void pickFromBook(QComboBox* box, bool isSend, const QString& title, QString& alias, bool& selected,
                   bool& bookLoaded);
 
+// A To text that the recent list cannot keep (see modTextFile::unstorable) is
+// refused with a message under `title`, before anything is saved: true then.
+bool refuseUnstorable(const QString& text, const QString& title);
+
 // On focus: the alias picked in the book becomes the edit text, once.
 void showPicked(QComboBox* box, const QString& alias, bool& selected);
 

@@ -89,6 +89,8 @@ private:
     void editLabel(QTreeWidgetItem* node);
     void editLabelLater(QTreeWidgetItem* node);
     bool hasNode(const QTreeWidgetItem* node) const;
+    // False, after saying which alias holds what the book file cannot keep.
+    bool bookStorable();
     QString boxText(int index) const;
 
     bool IsAddressBook = true;

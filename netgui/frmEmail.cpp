@@ -257,6 +257,11 @@ void frmEmail::cmdSend_Click()
         comTo->setFocus();
         return;
     }
+    // The recent list would keep "?" for it, and the text would never match again.
+    if (recipientBox::refuseUnstorable(ToText, QStringLiteral("E-mail address error"))) {
+        comTo->setFocus();
+        return;
+    }
     QList<SmtpRecipient> recipients;
     if (!ResolveAddresses(ToText, recipients)) {
         pf::MsgBox::show(

@@ -139,6 +139,11 @@ void frmSend::cmdSend_Click()
                          QStringLiteral("No Remote Host Specified"));
         return;
     }
+    // The recent list would keep "?" for it, and the text would never match again.
+    if (recipientBox::refuseUnstorable(ToText, QStringLiteral("Host Address Resolution Error"))) {
+        comTo->setFocus();
+        return;
+    }
     modSend::HostList hosts;
     if (!ResolveHosts(ToText, hosts)) {
         pf::MsgBox::show(
