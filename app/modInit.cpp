@@ -37,7 +37,12 @@ const QString kSecondCopy =
     QStringLiteral("You cannot have more than one instance of Razozodi running.");
 QString g_programFolder;
 
-void fatal(const QString& text);
+void fatal(const QString& text)
+{
+    g_fatal = true;
+    pf::MsgBox::show(text, pf::MsgBox::OKOnly | pf::MsgBox::Critical,
+                     QStringLiteral("Fatal Program Error"));
+}
 
 // Another copy holds the lock, or (with a reason) no lock could be had: either
 // way no second writer of the data folder may start.
@@ -52,13 +57,6 @@ void refuseSecondWriter()
               why +
               QStringLiteral("\nIt does not start, so that two copies cannot overwrite "
                              "each other's Razozodi."));
-}
-
-void fatal(const QString& text)
-{
-    g_fatal = true;
-    pf::MsgBox::show(text, pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                     QStringLiteral("Fatal Program Error"));
 }
 
 // A failing action of start-up is passed over; the next one runs.

@@ -83,6 +83,10 @@ protected:
     }
     void TearDown() override
     {
+        // An end a failed case left waiting must not stop the next case's runs.
+        pf::Program::setEndHook([](int) {});
+        pf::Program::runPendingEnd();
+        pf::Program::setEndHook(nullptr);
         modForms::CloseAllForms();
         unloadAll();
         pf::SingleInstance::release();
