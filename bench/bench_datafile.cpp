@@ -1,9 +1,9 @@
 // How long the data file takes to save and to read back, for the start-up with
 // the most Jotlings a run can make (100) and texts of a realistic size.
+#include "core/WindowCalls.h"
 #include "core/clsNoteProps.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
-#include "core/WindowCalls.h"
 #include "core/modStreams.h"
 
 #include <QCoreApplication>
