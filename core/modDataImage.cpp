@@ -161,6 +161,30 @@ replacePasswords(const QByteArray& file,
     return out;
 }
 
+QByteArray withoutCutPasswords(const QByteArray& file)
+{
+    constexpr qint32 kTexts = 70;
+    constexpr qint64 kClearBytes = 32; // 16 characters
+    QByteArray out = file;
+    const QList<Entry> entries = scanDirectory(file, file.size());
+    for (const Entry& e : entries) {
+        const qint64 start = qint64(e.position) - 1;
+        if (e.length < 0 || start < kHeader || start + e.length <= file.size())
+            continue;
+        qint64 pos = start + kTexts;
+        for (int i = 0; i < 3 && pos + 4 <= file.size(); ++i) {
+            const qint64 n = longAt(file, pos);
+            pos = n < 0 ? file.size() : pos + 4 + n;
+        }
+        if (pos + 4 > file.size())
+            continue;
+        const qint64 n = longAt(file, pos);
+        if (n > 0 && n <= kClearBytes && pos + 4 + n > file.size())
+            std::memset(out.data() + pos + 4, 0, size_t(file.size() - pos - 4));
+    }
+    return out;
+}
+
 qint32 placeholder(qint32 index)
 {
     return -(index + 1);

@@ -64,6 +64,10 @@ QByteArray
 replacePasswords(const QByteArray& file,
                  const std::function<std::optional<QString>(qint32, const QString&)>& replace);
 
+// `file` with the characters of a clear password cut off by the end of the
+// file set to 0: no Pwd remains that could be replaced by its verifier.
+QByteArray withoutCutPasswords(const QByteArray& file);
+
 // The placeholder number under which entry `index` of the file as found
 // stands in the image while the store is being loaded.
 qint32 placeholder(qint32 index);

@@ -290,13 +290,14 @@ modFileAccess::ReadResult readStore(const QString& path, QByteArray& bytes, qint
 // `converted` receives the entries whose password was replaced.
 QByteArray withoutClearPasswords(const QByteArray& bytes, QSet<qint32>* converted = nullptr)
 {
-    return replacePasswords(bytes, [&](qint32 i, const QString& pwd) -> std::optional<QString> {
-        if (!modPassword::IsClearPassword(pwd))
-            return std::nullopt;
-        if (converted)
-            converted->insert(i);
-        return modPassword::MakeVerifier(pwd);
-    });
+    return replacePasswords(withoutCutPasswords(bytes),
+                            [&](qint32 i, const QString& pwd) -> std::optional<QString> {
+                                if (!modPassword::IsClearPassword(pwd))
+                                    return std::nullopt;
+                                if (converted)
+                                    converted->insert(i);
+                                return modPassword::MakeVerifier(pwd);
+                            });
 }
 
 // The file with no password at all: a copy whose clear passwords became

@@ -369,14 +369,19 @@ TEST_F(Edges, NoFileKeepsAClearPasswordAndOneCopyIsKeptPerDamagedFile)
     ASSERT_TRUE(older.contains(clear));
     // The first entry's record lies last: cut it after its password.
     const qint32 lastStart = longAt(older, 12) - 1;
+    qint32 pwdAt = 0, pwdSize = 0;
+    QString stored;
+    ASSERT_TRUE(modDataImage::findPwd(older, lastStart, longAt(older, 16), pwdAt, pwdSize, stored));
     struct Case {
         const char* name;
         QByteArray data;
+        QByteArray secret; // no file but the user's may hold it
     };
     const Case cases[] = {
-        {"bytes after the last record", older + "tail"},
-        {"a record cut after its password", older.left(lastStart + 230)},
-        {"whole", older},
+        {"bytes after the last record", older + "tail", clear},
+        {"a record cut after its password", older.left(lastStart + 230), clear},
+        {"a record cut inside its password", older.left(pwdAt + 4 + 10), clear.mid(4, 10)},
+        {"whole", older, clear},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,14 +394,14 @@ TEST_F(Edges, NoFileKeepsAClearPasswordAndOneCopyIsKeptPerDamagedFile)
             for (const QString& n : QDir(dir.path()).entryList(QDir::Files)) {
                 if (n == QLatin1String("razozodi.dat"))
                     continue; // as the user left it, until the save
-                EXPECT_FALSE(readFile(dir.filePath(n)).contains(clear)) << n.toStdString();
+                EXPECT_FALSE(readFile(dir.filePath(n)).contains(c.secret)) << n.toStdString();
                 EXPECT_FALSE(readFile(dir.filePath(n)).isEmpty()) << n.toStdString();
             }
             EXPECT_FALSE(gDataImage.contains(clear));
         }
         const bool whole = modFileIO::IsWholeImage(c.data);
         EXPECT_EQ(damagedCopies().size(), whole ? 0 : 1) << damagedCopies().join(' ').toStdString();
-        if (!whole) {
+        if (!whole && c.secret == clear) {
             const QByteArray copy = readFile(dir.filePath(damagedCopies()[0]));
             EXPECT_EQ(copy.endsWith("tail"), c.data.endsWith("tail"));
             // The cut record's verifier still opens with its password.
