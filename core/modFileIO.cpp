@@ -751,7 +751,8 @@ void ReadDataFile()
                 g_found.entries = qint32(scanDirectory(image, length).size());
                 g_found.loaded = g_found.refused = 0;
                 LoadAllNotes(image, length);
-                if (gDataImage.left(gDataLength) != image.left(gDataLength))
+                // The file still holds the clear passwords the image no longer does.
+                if (!g_convertedEntries.isEmpty())
                     g_imageAhead = true;
             }
         } catch (...) {
