@@ -2,6 +2,7 @@
 
 #include "core/WindowCalls.h"
 #include "core/modDataImage.h"
+#include "core/modDataStore.h"
 #include "core/modFileAccess.h"
 #include "core/modGlobals.h"
 #include "core/modPassword.h"
@@ -17,12 +18,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace modFileIO
@@ -66,151 +63,6 @@ QList<NotePropsPtr> g_unwritten;
 bool g_failureShown = false;
 bool g_lastWriteFailed = false;
 int g_writes = 0;
-
-// The image as its entries, in directory order. A save takes one entry out and
-// puts one in front without moving the image's bytes; the bytes are laid out
-// once, when the file is written or the batch ends. Records lie in the image in
-// the order of `place`: a new one goes after all others.
-struct Slot {
-    qint32 number = 0;
-    qint64 place = 0;
-    qint64 from = -1; // its record's offset in Store::base, or -1 for `own`
-    qint32 length = 0;
-    QByteArray own;
-};
-struct Store {
-    QByteArray base; // the image the entries were read from
-    QList<Slot> entries;
-    qint64 nextPlace = 0;
-    qint64 length = 0;      // of the image laid out from the entries
-    bool emptyImage = true; // no header: nothing was ever stored
-    bool laidOut = true;
-    // What the globals held when last laid out, to notice a change from outside.
-    const char* data = nullptr;
-    qsizetype size = -1;
-    qint32 dataLength = -1;
-    qint32 count = -1;
-};
-Store g_store;
-
-bool storeMatchesGlobals()
-{
-    return g_store.data == gDataImage.constData() && g_store.size == gDataImage.size() &&
-           g_store.dataLength == gDataLength && g_store.count == gDataNoteCount;
-}
-
-void rememberGlobals()
-{
-    g_store.data = gDataImage.constData();
-    g_store.size = gDataImage.size();
-    g_store.dataLength = gDataLength;
-    g_store.count = gDataNoteCount;
-}
-
-// Reads the entries from the globals unless they still hold what the store
-// laid out (or is about to).
-void takeStore()
-{
-    if (storeMatchesGlobals())
-        return;
-    Store s;
-    if (gDataLength >= kHeader && gDataImage.size() >= gDataLength && gDataNoteCount >= 0) {
-        s.base = gDataImage;
-        s.emptyImage = false;
-        s.length = kHeader;
-        const QList<Entry> entries = scanDirectory(gDataImage, gDataLength);
-        for (qint32 i = 0; i < entries.size() && i < gDataNoteCount; ++i) {
-            const Entry& e = entries[i];
-            if (!e.valid)
-                continue;
-            s.entries.append({e.number, e.position, e.position - 1, e.length, {}});
-            s.length += kEntry + e.length;
-            s.nextPlace = qMax<qint64>(s.nextPlace, qint64(e.position) + 1);
-        }
-    }
-    g_store = std::move(s);
-    rememberGlobals();
-}
-
-// Lays the image out from the entries: header, directory, records by place.
-void layOut()
-{
-    Store& s = g_store;
-    if (s.laidOut && storeMatchesGlobals())
-        return;
-    const qint32 n = qint32(s.entries.size());
-    if (s.emptyImage) {
-        gDataImage.clear();
-        gDataLength = 0;
-        gDataNoteCount = 0;
-    } else {
-        QList<qint32> byPlace(n);
-        for (qint32 i = 0; i < n; ++i)
-            byPlace[i] = i;
-        std::sort(byPlace.begin(), byPlace.end(),
-                  [&](qint32 a, qint32 b) { return s.entries[a].place < s.entries[b].place; });
-        QByteArray out(qsizetype(s.length), Qt::Uninitialized);
-        setLongAt(out, 0, qint32(s.length));
-        setLongAt(out, 4, n);
-        qint64 at = kHeader + kEntry * n;
-        for (qint32 i : byPlace) {
-            Slot& slot = s.entries[i];
-            setLongAt(out, kHeader + kEntry * i, slot.number);
-            setLongAt(out, kHeader + kEntry * i + 4, qint32(at + 1));
-            setLongAt(out, kHeader + kEntry * i + 8, slot.length);
-            const char* src =
-                slot.from >= 0 ? s.base.constData() + slot.from : slot.own.constData();
-            std::memcpy(out.data() + at, src, size_t(slot.length));
-            slot.place = at + 1;
-            slot.from = at;
-            slot.own.clear();
-            at += slot.length;
-        }
-        s.nextPlace = at + 1;
-        s.base = out;
-        gDataImage = out;
-        gDataLength = qint32(s.length);
-        gDataNoteCount = n;
-    }
-    s.laidOut = true;
-    rememberGlobals();
-}
-
-// The count and length describe the image at once; its bytes follow in layOut.
-void storeChanged()
-{
-    g_store.laidOut = false;
-    gDataNoteCount = qint32(g_store.entries.size());
-    gDataLength = g_store.emptyImage ? 0 : qint32(g_store.length);
-    rememberGlobals();
-}
-
-// Takes out the entry listed last under `tag`, and its record.
-void removeRecord(qint32 tag)
-{
-    takeStore();
-    QList<Slot>& entries = g_store.entries;
-    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        if (entries[i].number == tag) {
-            g_store.length -= kEntry + entries[i].length;
-            entries.removeAt(i);
-            storeChanged();
-            return;
-        }
-    }
-}
-
-// Adds the record as the first entry, the record itself after all others.
-void addRecord(qint32 tag, const QByteArray& record)
-{
-    takeStore();
-    if (g_store.emptyImage)
-        g_store.length = kHeader;
-    g_store.entries.prepend({tag, g_store.nextPlace++, -1, qint32(record.size()), record});
-    g_store.length += kEntry + record.size();
-    g_store.emptyImage = false;
-    storeChanged();
-}
 
 // Writes `bytes` as the whole new content of `path`, or leaves the old file.
 // Every file the program replaces goes through here.
@@ -421,8 +273,7 @@ bool writeImage()
     bool ok = false;
     {
         BusyGuard busy;
-        takeStore();
-        layOut();
+        modDataStore::layOut();
         QByteArray content;
         if (gDataNoteCount > 0)
             content = gDataImage.left(gDataLength);
@@ -461,15 +312,15 @@ bool putInImage(const clsNoteProps& props, bool keep)
         return false; // a record past 2 GB: the file keeps its old one
     }
     record.truncate(length);
-    takeStore();
-    if (keep && g_store.length + kEntry + record.size() > std::numeric_limits<qint32>::max())
+    if (keep &&
+        modDataStore::length() + kEntry + record.size() > std::numeric_limits<qint32>::max())
         return false;
-    removeRecord(props.Tag);
+    modDataStore::remove(props.Tag);
     if (keep)
-        addRecord(props.Tag, record);
+        modDataStore::add(props.Tag, record);
     g_imageAhead = true;
     if (!deferred())
-        layOut();
+        modDataStore::layOut();
     return true;
 }
 
@@ -489,25 +340,7 @@ bool saveRecord(const clsNoteProps& props, bool keep, const NotePropsPtr& holder
     return writeImage();
 }
 
-// The kept records answer to no number from now on; the image's header
-// describes it, and an image without entries is empty.
-void settlePlaceholders()
-{
-    takeStore();
-    for (Slot& slot : g_store.entries)
-        if (slot.number < 0)
-            slot.number = 0;
-    if (g_store.entries.isEmpty()) {
-        g_store = {};
-        gDataImage.clear();
-        storeChanged();
-    } else {
-        storeChanged();
-    }
-    layOut();
-}
-
-QString count(qint32 n)
+QString jotlings(qint32 n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" Jotling") : QStringLiteral(" Razozodi"));
 }
@@ -520,11 +353,11 @@ void tellDamaged()
         text += QStringLiteral("It could not be read and was moved to ") + f.damagedCopy +
                 QStringLiteral(" with every Razozodi it holds.");
     } else {
-        text += QString::number(f.loaded) + QStringLiteral(" of the ") + count(f.entries) +
+        text += QString::number(f.loaded) + QStringLiteral(" of the ") + jotlings(f.entries) +
                 QStringLiteral(" listed in it could be read and have been loaded.");
         const qint32 kept = gDataNoteCount;
         if (kept > 0)
-            text += QLatin1Char(' ') + count(kept) +
+            text += QLatin1Char(' ') + jotlings(kept) +
                     QStringLiteral(" not loaded stay in it and are tried again at the next start.");
         if (!f.damagedCopy.isEmpty())
             text += QStringLiteral("\nA copy of it as found is kept as ") + f.damagedCopy +
@@ -532,7 +365,7 @@ void tellDamaged()
     }
     if (f.backupKept)
         text += QStringLiteral("\nThe backup ") + gBakPath +
-                QStringLiteral(" was left as it was; it holds ") + count(f.backupNotes) +
+                QStringLiteral(" was left as it was; it holds ") + jotlings(f.backupNotes) +
                 QLatin1Char('.');
     pf::MsgBox::show(text, pf::MsgBox::Exclamation, QStringLiteral("Data File Damaged"));
 }
@@ -550,7 +383,7 @@ void tellUnreadable()
 void tellRefused()
 {
     pf::MsgBox::show(QStringLiteral("You cannot have more than 100 Razozodi.\n") +
-                         count(g_found.refused) +
+                         jotlings(g_found.refused) +
                          QStringLiteral(" of the data file were not loaded; they are kept in it."),
                      pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
 }
@@ -578,7 +411,7 @@ bool SaveBatch::finish()
         if (g_imageAhead)
             m_written = writeImage();
         else
-            layOut();
+            modDataStore::layOut();
     }
     return m_written;
 }
@@ -718,7 +551,7 @@ bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded,
         // place of the record it came from; the file is left as found.
         if (props->Tag >= 1)
             putInImage(*props, true);
-        removeRecord(placeholder(i));
+        modDataStore::remove(placeholder(i));
     }
     return allRead;
 }
@@ -730,7 +563,7 @@ void ReadDataFile()
         gDataLength = 0;
         gDataNoteCount = 0;
         gDataImage.clear();
-        g_store = {};
+        modDataStore::reset();
         g_imageAhead = false;
         g_unwritten.clear();
         g_found = {};
@@ -758,7 +591,8 @@ void ReadDataFile()
         } catch (...) {
             // Start-up goes on with whatever was loaded; the flag is cleared below.
         }
-        settlePlaceholders();
+        // The kept records answer to no number from now on.
+        modDataStore::numberPlaceholdersZero();
         g_convertedEntries.clear();
     }
     if (!g_found.unreadable.isEmpty())
