@@ -348,6 +348,10 @@ TEST_F(Edges, AFileThatCannotBeReadIsNamedLeftAloneAndNotWrittenOver)
 
 TEST_F(Edges, NoFileKeepsAClearPasswordAndOneCopyIsKeptPerDamagedFile)
 {
+    modPassword::setCheapHash(true); // many verifiers: the hash's cost is not at stake
+    struct CheapHash {
+        ~CheapHash() { modPassword::setCheapHash(false); }
+    } cheap;
     const QString clearPwd = QStringLiteral("0123456789abcdef");
     const QByteArray clear = textField(clearPwd);
     auto withClear = [&](int tag) {
