@@ -119,8 +119,10 @@ modFileAccess::ReadResult readStore(const QString& path, QByteArray& bytes, qint
             if (at + kEntry > chunkAt + chunk.size()) {
                 chunkAt = at;
                 const qint64 want = qMin<qint64>(count - i, 65536) * kEntry;
-                if (!file.readAt(at, want, chunk, why) || chunk.size() < kEntry)
+                if (!file.readAt(at, want, chunk, why))
                     return failed();
+                if (chunk.size() < kEntry)
+                    break; // it shrank meanwhile
             }
             const qint64 start = qint64(longAt(chunk, at - chunkAt + 4)) - 1;
             const qint64 length = longAt(chunk, at - chunkAt + 8);
@@ -220,7 +222,10 @@ void updateBackup(const QString& bakPath, const QByteArray& file, bool whole)
 {
     QByteArray old;
     qint64 oldSize = 0;
-    readStore(bakPath, old, oldSize, nullptr);
+    const modFileAccess::ReadResult read = readStore(bakPath, old, oldSize, nullptr);
+    // What cannot be read may hold every note.
+    if (read != modFileAccess::ReadResult::Read && read != modFileAccess::ReadResult::Missing)
+        return;
     const qint32 oldNotes = readableRecords(old);
     if (whole && readableRecords(file) >= oldNotes) {
         replaceFile(bakPath, file);

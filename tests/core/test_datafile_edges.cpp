@@ -344,6 +344,24 @@ TEST_F(Edges, AFileThatCannotBeReadIsNamedLeftAloneAndNotWrittenOver)
     }
 }
 
+TEST_F(Edges, ABackupThatCannotBeReadIsNotReplaced)
+{
+    const QByteArray three = fixture("three_notes.dat");
+    ASSERT_TRUE(writeFile(gDatPath, fixture("one_note.dat")));
+    ASSERT_TRUE(writeFile(gBakPath, three));
+    ASSERT_EQ(chmod(QFile::encodeName(gBakPath).constData(), 0000), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const int result = asAnotherUser([] {
+        pf::MsgBox::setHandler([](const pf::MsgBox::Shown&) { return int(pf::MsgBox::OK); });
+        modFileIO::ReadDataFile();
+        return fakes::created().size() == 1 ? 0 : 1;
+    });
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(gBakPath).constData(), 0644), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(backupFile(), three);
+}
+
 // --- Clear passwords and piled-up copies ------------------------------------------
 
 TEST_F(Edges, NoFileKeepsAClearPasswordAndOneCopyIsKeptPerDamagedFile)
