@@ -349,7 +349,7 @@ TEST_F(Edges, ABackupThatCannotBeReadIsNotReplaced)
     const QByteArray three = fixture("three_notes.dat");
     ASSERT_TRUE(writeFile(gDatPath, fixture("one_note.dat")));
     ASSERT_TRUE(writeFile(gBakPath, three));
-    ASSERT_EQ(chmod(QFile::encodeName(gBakPath).constData(), 0000), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(gBakPath).constData(), 0222), 0); // written, not read
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const int result = asAnotherUser([] {
         pf::MsgBox::setHandler([](const pf::MsgBox::Shown&) { return int(pf::MsgBox::OK); });
