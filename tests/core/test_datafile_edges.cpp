@@ -10,7 +10,9 @@
 #include "platform/MsgBox.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtEndian>
+#include <dlfcn.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -18,6 +20,39 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The files synced to disk, by inode (a file written under a temporary name
+// keeps its inode when renamed).
+static QSet<quint64>& syncedInodesOf()
+{
+    static QSet<quint64> inodes;
+    return inodes;
+}
+
+static void noteSynced(int fd)
+{
+    struct stat st {
+    };
+    if (::fstat(fd, &st) == 0)
+        syncedInodesOf().insert(quint64(st.st_ino));
+}
+
+// This binary's fsync and fdatasync note which file they synced, then sync it.
+extern "C" int fsync(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+    noteSynced(fd);
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
+    noteSynced(fd);
+    return real(fd);
+}
 
 using namespace fixtures;
 
@@ -118,6 +153,13 @@ QByteArray recordOf(const clsNoteProps& p)
     modStreams::WriteNoteRecord(p, r, len);
     r.truncate(len);
     return r;
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
 } // namespace
@@ -360,6 +402,19 @@ TEST_F(Edges, ABackupThatCannotBeReadIsNotReplaced)
     ASSERT_EQ(chmod(QFile::encodeName(gBakPath).constData(), 0644), 0);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(backupFile(), three);
+}
+
+TEST_F(Edges, ADamagedFilesCopyIsSyncedToDisk)
+{
+    QByteArray cut = fixture("two_notes.dat");
+    cut.chop(9);
+    ASSERT_TRUE(writeFile(gDatPath, cut));
+    syncedInodesOf().clear();
+    modFileIO::ReadDataFile();
+    const QString copy = modFileIO::LastDamagedCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(readFile(copy), cut);
+    EXPECT_TRUE(syncedInodesOf().contains(inodeOf(copy)));
 }
 
 // --- Clear passwords and piled-up copies ------------------------------------------
