@@ -88,8 +88,10 @@ QString freeDamagedName(const QString& datPath)
     return freeName(datPath, QStringLiteral(".damaged-"));
 }
 
-// A data file as far as its directory reaches: the header, the directory up to
-// the first record and every record that lies inside the file. A huge file
+constexpr qint64 kEntriesChunk = 65536;
+
+// A data file as far as its directory reaches: the header, the entries up to
+// the last that names a record inside the file, and those records. A huge file
 // whose header describes a small store costs that store's size.
 modFileAccess::ReadResult readStore(const QString& path, QByteArray& bytes, qint64& fileSize,
                                     QString* why)
@@ -112,13 +114,17 @@ modFileAccess::ReadResult readStore(const QString& path, QByteArray& bytes, qint
     if (head.size() == kHeader && longAt(head, 4) > 0) {
         const qint64 count = qMin<qint64>(longAt(head, 4), (fileSize - kHeader) / kEntry);
         qint64 firstRecord = fileSize;
+        qint64 lastEntryEnd = kHeader;
         qint64 at = kHeader;
         QByteArray chunk;
         qint64 chunkAt = 0;
         for (qint64 i = 0; i < count && at + kEntry <= firstRecord; ++i, at += kEntry) {
+            // A directory ends long before this many entries that name nothing.
+            if (at - lastEntryEnd >= kEntriesChunk * kEntry)
+                break;
             if (at + kEntry > chunkAt + chunk.size()) {
                 chunkAt = at;
-                const qint64 want = qMin<qint64>(count - i, 65536) * kEntry;
+                const qint64 want = qMin<qint64>(count - i, kEntriesChunk) * kEntry;
                 if (!file.readAt(at, want, chunk, why))
                     return failed();
                 if (chunk.size() < kEntry)
@@ -130,10 +136,12 @@ modFileAccess::ReadResult readStore(const QString& path, QByteArray& bytes, qint
                 continue;
             // A record cut off by the end of the file still reaches to it.
             reach = qMax(reach, qMin(start + length, fileSize));
+            lastEntryEnd = at + kEntry;
             if (start + length <= fileSize)
                 firstRecord = qMin(firstRecord, start);
         }
-        reach = qMax(reach, at);
+        // Entries after the last one that names a record name nothing.
+        reach = qMax(reach, lastEntryEnd);
     }
     if (!file.readAt(0, reach, bytes, why))
         return failed();

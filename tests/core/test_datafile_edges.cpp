@@ -515,23 +515,39 @@ TEST_F(Edges, RecordsRefusedAtTheLimitAreToldInOneBox)
 TEST_F(Edges, AHugeFileCostsWhatItsHeaderDescribes)
 {
     const QByteArray two = fixture("two_notes.dat");
-    ASSERT_TRUE(writeFile(gDatPath, two));
+    QByteArray countOnly = QByteArray::fromHex("0000000000000000");
+    setLong(countOnly, 4, 0x7FFFFFFF); // entries of zeros name no record
+    struct Case {
+        const char* name;
+        QByteArray start;
+        int loads;
+        QByteArray copy; // what the directory reaches; the rest holds no note
+    };
+    const Case cases[] = {
+        {"two notes, then a hole", two, 2, two},
+        {"a count far too large over a hole", countOnly, 0, countOnly},
+    };
     constexpr qint64 huge = qint64(1536) << 20; // a sparse 1.5 GB
-    ASSERT_EQ(truncate(QFile::encodeName(gDatPath).constData(), huge), 0);
-    ASSERT_TRUE(writeFile(gBakPath, two));
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    pf::MsgBox::Recorder boxes;
-    modFileIO::ReadDataFile();
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    EXPECT_EQ(fakes::created().size(), 2);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "KB more at the peak";
-    EXPECT_EQ(backupFile(), two);
-    ASSERT_EQ(damagedCopies().size(), 1);
-    // The copy holds what the directory reaches; the rest holds no note.
-    EXPECT_EQ(readFile(dir.filePath(damagedCopies()[0])), two);
-    EXPECT_EQ(boxes.count(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearFolder();
+        fakes::reset();
+        ASSERT_TRUE(writeFile(gDatPath, c.start));
+        ASSERT_EQ(truncate(QFile::encodeName(gDatPath).constData(), huge), 0);
+        ASSERT_TRUE(writeFile(gBakPath, two));
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        pf::MsgBox::Recorder boxes;
+        modFileIO::ReadDataFile();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_EQ(fakes::created().size(), c.loads);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "KB more at the peak";
+        EXPECT_EQ(backupFile(), two);
+        ASSERT_EQ(damagedCopies().size(), 1);
+        EXPECT_EQ(readFile(dir.filePath(damagedCopies()[0])), c.copy);
+        EXPECT_EQ(boxes.count(), 1);
+    }
 }
 
 // --- The image built once per batch ----------------------------------------------------
