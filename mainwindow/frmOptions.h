@@ -177,8 +177,15 @@ private:
     friend class pf::GlobalForm<frmOptions>;
     frmOptions();
     struct FileChoice;
+    class Maker;
 
+    // Makes every control, page by page, and ties them to their handlers.
     void build();
+    void buildGeneralPage(Maker& make);
+    void buildAppearancePage(Maker& make);
+    void buildAlarmPasswordPage(Maker& make);
+    void buildNetworkingPage(Maker& make);
+    void connectHandlers();
     void Form_Load();
     void fitCaptions();
     QWidget* firstControlOfPage(int page) const;
