@@ -38,7 +38,9 @@ build: deps
 run: program
 	@mkdir -p $(RUN_DIR)
 	@if [ -d $(BUILD)/Data ] && [ ! -e $(RUN_DIR)/Data ]; then \
-	  echo "Moving the notes of $(BUILD)/Data to $(RUN_DIR)/Data"; mv $(BUILD)/Data $(RUN_DIR)/Data; fi
+	  echo "Moving the notes of $(BUILD)/Data to $(RUN_DIR)/Data"; mv $(BUILD)/Data $(RUN_DIR)/Data; \
+	elif [ -d $(BUILD)/Data ]; then \
+	  echo "Older notes stay in $(BUILD)/Data: move them out before make clean"; fi
 	cd $(RUN_DIR) && $(abspath $(BUILD))/razozodi
 
 test: build
