@@ -10,6 +10,7 @@
 #include "core/modTimers.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -437,6 +438,13 @@ bool SaveNoteRecord(const NotePropsPtr& props, bool keep)
     return props && saveRecord(*props, keep, props);
 }
 
+bool WriteImageNow()
+{
+    if (gReadingData != vbFalse || !g_imageAhead)
+        return true;
+    return writeImage();
+}
+
 bool LastSaveFailed()
 {
     return g_lastWriteFailed;
@@ -519,6 +527,9 @@ bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded,
     const qint32 count = longAt(image, 4);
     const QList<Entry> entries = scanDirectory(image, size);
     for (qint32 i = 0; i < count; ++i) {
+        // The program is ending: the records not reached stay in the image.
+        if (pf::Program::stopping())
+            return false;
         modStatus::SetStatus(QStringLiteral("Loading previously saved data ... (") +
                              QString::number(i + 1) + QStringLiteral(" of ") +
                              QString::number(count) + QStringLiteral(")"));

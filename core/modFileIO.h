@@ -47,6 +47,11 @@ private:
     bool m_written = true;
 };
 
+// Writes the image now when it holds changes the file lacks, whatever batch is
+// open: the program ends without returning to the batch. Nothing while the
+// store is being loaded (the file is still as found). False when it failed.
+bool WriteImageNow();
+
 // True when the last write of the data file failed.
 bool LastSaveFailed();
 // How many times the data file has been replaced in this run (benchmarks and tests).

@@ -140,15 +140,6 @@ struct frmMenu::Layout {
     float top(const QWidget* w) const { return places.value(w).top; }
 };
 
-frmMenu* frmMenu::instance()
-{
-    return pf::GlobalForm<frmMenu>::get();
-}
-frmMenu* frmMenu::ifLoaded()
-{
-    return pf::GlobalForm<frmMenu>::ifLoaded();
-}
-
 std::function<bool(frmMenu::Command)>& frmMenu::commandInterceptor()
 {
     static std::function<bool(Command)> f;
@@ -311,8 +302,12 @@ void frmMenu::Form_Load()
     };
     connect(qApp, &QCoreApplication::aboutToQuit, this, endOutside);
 #ifndef QT_NO_SESSIONMANAGER
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [endOutside](QSessionManager&) { endOutside(); });
+    // The session manager asks for the data before the session may end; the
+    // end itself comes later (or not at all, when the user cancels it).
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [self](QSessionManager&) {
+        if (self)
+            self->CommitData();
+    });
 #endif
     pf::TermSignal::install([endOutside](int) { endOutside(); });
 
@@ -905,6 +900,20 @@ void frmMenu::runExitSequence()
     if (m_ending)
         return;
     m_ending = true;
+    // Inside a move or a save of all Jotlings the sequence waits until the run
+    // has unwound: it unloads the windows the run works on.
+    QPointer<frmMenu> self(this);
+    pf::Program::requestEnd([self] {
+        if (self)
+            self->endNow();
+    });
+}
+
+void frmMenu::endNow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
     bringToFront();
     // Every way out saves: what was typed since the last auto-save is not lost.
     modForms::SaveAllNotesQuiet();
@@ -916,12 +925,18 @@ void frmMenu::runExitSequence()
     pf::Program::end(modFileIO::LastSaveFailed() ? 1 : 0);
 }
 
+void frmMenu::CommitData()
+{
+    if (!m_closing)
+        modForms::SaveAllNotesQuiet();
+}
+
 void frmMenu::Form_Unload()
 {
     // Unloaded from outside the exit sequence: still save and close the rest.
-    const bool inSequence = m_ending;
+    const bool inSequence = m_closing;
     if (!inSequence) {
-        m_ending = true;
+        m_ending = m_closing = true;
         modForms::SaveAllNotesQuiet();
     }
     Form_QueryUnload();

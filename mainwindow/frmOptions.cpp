@@ -28,19 +28,6 @@ namespace
 constexpr qint32 kHighestPort = 65535;
 } // namespace
 
-frmOptions* frmOptions::instance()
-{
-    return pf::GlobalForm<frmOptions>::get();
-}
-frmOptions* frmOptions::ifLoaded()
-{
-    return pf::GlobalForm<frmOptions>::ifLoaded();
-}
-void frmOptions::unloadInstance()
-{
-    pf::GlobalForm<frmOptions>::unload();
-}
-
 frmOptions::frmOptions()
     : pf::Form(QStringLiteral("frmOptions"), nullptr,
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

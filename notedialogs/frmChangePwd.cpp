@@ -23,19 +23,6 @@ constexpr Place kOKButton{3600, 156, 1215, 375};
 constexpr Place kCancelButton{3600, 720, 1215, 375};
 } // namespace
 
-frmChangePwd* frmChangePwd::instance()
-{
-    return pf::GlobalForm<frmChangePwd>::get();
-}
-frmChangePwd* frmChangePwd::ifLoaded()
-{
-    return pf::GlobalForm<frmChangePwd>::ifLoaded();
-}
-void frmChangePwd::unloadInstance()
-{
-    pf::GlobalForm<frmChangePwd>::unload();
-}
-
 frmChangePwd::frmChangePwd()
     : NewPwdPrompt(QStringLiteral("frmChangePwd"), QStringLiteral("Change Password - Razozodi"))
 {

@@ -5,15 +5,10 @@
 // password ends the prompt as Cancel does.
 #include "notedialogs/NewPwdPrompt.h"
 
-class frmChangePwd : public NewPwdPrompt
+class frmChangePwd : public NewPwdPrompt, public pf::SingleForm<frmChangePwd>
 {
     Q_OBJECT
 public:
-    // The single instance, loaded anew for each use.
-    static frmChangePwd* instance();
-    static frmChangePwd* ifLoaded();
-    static void unloadInstance();
-
     // The stored Pwd (empty or a verifier) the current-password box must pass.
     void Initialize(const QString& pwd);
 

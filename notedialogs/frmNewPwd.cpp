@@ -19,19 +19,6 @@ constexpr Place kOKButton{3000, 156, 1215, 375};
 constexpr Place kCancelButton{3000, 720, 1215, 375};
 } // namespace
 
-frmNewPwd* frmNewPwd::instance()
-{
-    return pf::GlobalForm<frmNewPwd>::get();
-}
-frmNewPwd* frmNewPwd::ifLoaded()
-{
-    return pf::GlobalForm<frmNewPwd>::ifLoaded();
-}
-void frmNewPwd::unloadInstance()
-{
-    pf::GlobalForm<frmNewPwd>::unload();
-}
-
 frmNewPwd::frmNewPwd()
     : NewPwdPrompt(QStringLiteral("frmNewPwd"), QStringLiteral("Enter New Password"))
 {

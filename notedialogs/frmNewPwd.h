@@ -3,15 +3,10 @@
 // requestPassword and stores the verifier of what it gets, never the text.
 #include "notedialogs/NewPwdPrompt.h"
 
-class frmNewPwd : public NewPwdPrompt
+class frmNewPwd : public NewPwdPrompt, public pf::SingleForm<frmNewPwd>
 {
     Q_OBJECT
 public:
-    // The single instance, loaded anew for each use.
-    static frmNewPwd* instance();
-    static frmNewPwd* ifLoaded();
-    static void unloadInstance();
-
 private:
     friend class pf::GlobalForm<frmNewPwd>;
     frmNewPwd();

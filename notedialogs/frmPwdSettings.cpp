@@ -47,19 +47,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-frmPwdSettings* frmPwdSettings::instance()
-{
-    return pf::GlobalForm<frmPwdSettings>::get();
-}
-frmPwdSettings* frmPwdSettings::ifLoaded()
-{
-    return pf::GlobalForm<frmPwdSettings>::ifLoaded();
-}
-void frmPwdSettings::unloadInstance()
-{
-    pf::GlobalForm<frmPwdSettings>::unload();
-}
-
 frmPwdSettings::frmPwdSettings()
     : pf::Form(QStringLiteral("frmPwdSettings"), nullptr,
                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -9,15 +9,12 @@
 
 class QPushButton;
 
-class frmPwdSettings : public pf::Form, public PwdPage<clsPwdProps>
+class frmPwdSettings : public pf::Form,
+                       public PwdPage<clsPwdProps>,
+                       public pf::SingleForm<frmPwdSettings>
 {
     Q_OBJECT
 public:
-    // The single instance, loaded anew for each use.
-    static frmPwdSettings* instance();
-    static frmPwdSettings* ifLoaded();
-    static void unloadInstance();
-
     void Initialize(clsNoteProps& props);
     // Shows the dialog modally; returns when OK, Cancel or the close box ended it.
     void ShowModal();

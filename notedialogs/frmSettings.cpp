@@ -162,19 +162,6 @@ double widthTw(const QWidget* w)
 
 } // namespace
 
-frmSettings* frmSettings::instance()
-{
-    return pf::GlobalForm<frmSettings>::get();
-}
-frmSettings* frmSettings::ifLoaded()
-{
-    return pf::GlobalForm<frmSettings>::ifLoaded();
-}
-void frmSettings::unloadInstance()
-{
-    pf::GlobalForm<frmSettings>::unload();
-}
-
 frmSettings::frmSettings()
     : pf::Form(QStringLiteral("frmSettings"), nullptr,
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -23,14 +23,11 @@ class QWidget;
 
 class frmSettings : public pf::Form,
                     public AlarmPage<clsSettingsProps>,
-                    public PwdPage<clsSettingsProps>
+                    public PwdPage<clsSettingsProps>,
+                    public pf::SingleForm<frmSettings>
 {
     Q_OBJECT
 public:
-    static frmSettings* instance();
-    static frmSettings* ifLoaded();
-    static void unloadInstance();
-
     // Fills the working copy from the Jotling and sets every page from it.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
     // After an accepted OK writes all 22 fields back; otherwise nothing.
