@@ -1,5 +1,5 @@
 #pragma once
-// Conversions of option text the way the original program's runtime did them:
+// Conversions of option text as the options file has always been read:
 // blanks around the text are allowed, numbers are in the user's number format
 // (or plain C form), and a failed conversion leaves the target alone.
 #include "core/vbtypes.h"
