@@ -4,6 +4,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
 #include "platformgui/MsgBoxGui.h"
+#include "platformgui/Sound.h"
 
 #include <QApplication>
 #include <QFont>
@@ -36,6 +37,8 @@ void installTestBoxHandler()
 
 int main(int argc, char** argv)
 {
+    if (const int played = pf::Sound::runPlayerIfAsked(argc, argv); played >= 0)
+        return played;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Razozodi"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

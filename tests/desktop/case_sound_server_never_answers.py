@@ -1,0 +1,149 @@
+# An audio server that takes the connection and never answers must not hold the
+# program: while a due alarm rings with a sound, a Jotling sent to the listener
+# is answered within a second, again and again, and the alarm still flashes
+# (the ringing Jotling stays on top, away from where received ones appear).
+# (Qt 6.4's sound player used to wait for such a server on the window's thread,
+# about 30 s at a time, over and over.)
+import math
+import os
+import socket
+import struct
+import threading
+import time
+import wave
+
+import harness
+
+YELLOW = 0x80FFFF  # the Jotling's back colour, 0x00BBGGRR
+BLUE = 0xFFFFFF - YELLOW  # its inverse, shown while it flashes
+
+
+def write_beep(path):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(22050)
+        w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i / 4.0)))
+                               for i in range(22050)))
+
+
+class SilentServer:
+    """A Unix socket that accepts every connection and never says a word."""
+
+    def __init__(self, path):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.bind(path)
+        self.sock.listen(64)
+        self.held = []
+        self.accepted = 0
+        threading.Thread(target=self._run, daemon=True).start()
+
+    def _run(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            self.held.append(conn)
+            self.accepted += 1
+
+    def close(self):
+        for c in self.held:
+            c.close()
+        self.sock.close()
+
+
+def text(s):
+    b = s.encode("utf-16-le")
+    return struct.pack("<i", len(b)) + b
+
+
+def message(title):
+    record = struct.pack("<hhiifff", 0, 0, 0, YELLOW, 8.25, 1500.0, 1800.0)
+    record += text(title) + text("19.12.2026") + text("Liberation Sans") + text("sent")
+    body = text("v.1.0.0") + text("127.0.0.1") + text("case") + record
+    return struct.pack("<i", 4 + len(body)) + body
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def send(port, title):
+    """Speaks the note-send conversation; returns the seconds until the "300",
+    or raises when a reply takes longer than a second."""
+    msg = message(title)
+    t0 = time.monotonic()
+    with socket.create_connection(("127.0.0.1", port), timeout=1.0) as s:
+        def reply():
+            data = s.recv(64)
+            if not data:
+                raise harness.Failure("the listener closed the connection")
+            return data
+        try:
+            if not reply().startswith(b"250"):
+                raise harness.Failure("no greeting")
+            s.sendall(msg[:4])
+            if int(reply()) != len(msg):
+                raise harness.Failure("length not echoed")
+            s.sendall(msg[4:])
+            if not reply().startswith(b"300"):
+                raise harness.Failure("no 300")
+        except socket.timeout:
+            raise harness.Failure("'%s': no reply within a second (%.1f s after connecting)"
+                                  % (title, time.monotonic() - t0))
+    return time.monotonic() - t0
+
+
+def pixel(d, x, y):
+    """The colour at a screen point as 0x00BBGGRR."""
+    out = d.x("import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
+              "txt:-")
+    hexa = out.splitlines()[-1].split("#", 1)[1][:6]
+    r, g, b = int(hexa[0:2], 16), int(hexa[2:4], 16), int(hexa[4:6], 16)
+    return (b << 16) | (g << 8) | r
+
+
+def case(d):
+    server = SilentServer(os.path.join(d.root, "pulse-native"))
+    try:
+        beep = os.path.join(d.root, "beep.wav")
+        write_beep(beep)
+        port = free_port()
+        alarm = harness.note(Data="ring", AlarmOn=harness.TRUE, SoundFileOn=harness.TRUE,
+                             FlashOn=harness.TRUE, SoundFile=beep, BackColor=YELLOW,
+                             OnTopOn=harness.TRUE, FrmLeft=15000.0, FrmTop=12000.0,
+                             AlarmDateYear=2020, AlarmDateMonth=1, AlarmDateDay=1,
+                             AlarmTimeHour=12)
+        d.start(notes=[alarm], options={"Listening Port": str(port)}, wait_menu=False,
+                extra_env={"PULSE_SERVER": "unix:" + os.path.join(d.root, "pulse-native")})
+        harness.wait_for(lambda: server.accepted, "the program to reach the audio server", 20)
+        d.window("Menu - Razozodi", timeout=5)
+        ringing = harness.wait_for(lambda: [w for w in d.note_windows()], "the ringing Jotling")
+        info = d.info(ringing[0])
+        # Ten seconds of sends, long enough for a blocked player to show; between
+        # them the ringing Jotling's background, which the flashing swaps.
+        seen = set()
+        end = time.monotonic() + 10
+        worst = 0.0
+        i = 0
+        while time.monotonic() < end:
+            i += 1
+            worst = max(worst, send(port, "sent %d" % i))
+            seen.add(pixel(d, info["x"] + 4, info["y"] + info["h"] - 4))
+            time.sleep(0.2)
+        print("%d Jotlings sent, the slowest answered in %.3f s" % (i, worst))
+        assert {YELLOW, BLUE} <= seen, "the ringing Jotling did not flash: %s" % [
+            "%06x" % c for c in seen]
+        # The program still ends, at once and cleanly, with the player held up.
+        t0 = time.monotonic()
+        rc = d.stop()
+        assert rc == 0, "the program ended with %s" % harness.describe_exit(rc)
+        assert time.monotonic() - t0 < 3, "ending took %.1f s" % (time.monotonic() - t0)
+    finally:
+        server.close()
+
+
+harness.main(case)
