@@ -179,6 +179,43 @@ TEST_F(NotePrint, AJobTheQueueRefusesIsReportedWithTheReason)
     EXPECT_EQ(boxes.count(), 1); // a job taken says nothing
 }
 
+TEST_F(NotePrint, AJobAStoppedQueueTookIsToldToWait)
+{
+    frmNote* w = window(jotling());
+    PrintCapture queue;
+    queue.queue = {pf::PrintSpooler::Failure::None, QStringLiteral("Office"),
+                   QStringLiteral("out of toner"), true};
+    pf::MsgBox::Recorder boxes;
+    w->mnuPrint0_Click();
+    EXPECT_EQ(queue.jobs.size(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              QStringLiteral("The Jotling is not printed yet.\n\nThe printer \"Office\" is "
+                             "stopped: the job waits in its queue until the printer is started "
+                             "again.\nout of toner"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Printer stopped"));
+    EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Exclamation);
+}
+
+// The date prints two points below the text, but never below one point.
+TEST_F(NotePrint, TheDateOfATinyFontPrintsAtOnePoint)
+{
+    const struct {
+        double size, title, text, date;
+    } cases[] = {{3, 5, 3, 1}, {2, 4, 2, 1}, {1.5, 3.5, 1.5, 1}, {1, 3, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        auto p = jotling();
+        p->FontSize = c.size;
+        p->Data = QStringLiteral("tiny");
+        const auto doc = printOne(window(p));
+        ASSERT_EQ(doc.size(), 3);
+        EXPECT_DOUBLE_EQ(doc[0].fontSize, c.title);
+        EXPECT_DOUBLE_EQ(doc[1].fontSize, c.text);
+        EXPECT_DOUBLE_EQ(doc[2].fontSize, c.date);
+    }
+}
+
 TEST_F(NotePrint, ALongParagraphBreaksOnThePageWhereItsLinesBreak)
 {
     auto p = jotling();

@@ -1,21 +1,15 @@
 // The alarm sound through the real player.
 #include "platformgui/Sound.h"
+#include "support/LoopWatch.h"
+#include "support/SilentServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 
 namespace
 {
@@ -44,33 +38,6 @@ QByteArray oneSecondWave()
         "fmt " + le32(quint32(fmt.size())) + fmt + "data" + le32(quint32(samples.size())) + samples;
     return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
 }
-
-// A sound server's socket that takes every connection and never says a word
-// (connections wait in its backlog, which to the caller is a taken connection).
-class SilentServer
-{
-public:
-    explicit SilentServer(const QString& path)
-    {
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const QByteArray p = QFile::encodeName(path);
-        std::memcpy(addr.sun_path, p.constData(), size_t(qMin<qsizetype>(p.size(), 107)));
-        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-               ::listen(m_fd, 64) == 0;
-    }
-    ~SilentServer()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    int m_fd = -1;
-    bool m_ok = false;
-};
 
 // The processes this one has started and that still run.
 QStringList children()
@@ -142,20 +109,11 @@ TEST(Sound, AnAudioServerThatNeverAnswersHoldsNothing)
     const QStringList others = children();
 
     // The player waits for the server; this thread's events go on being handled.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start(20);
+    LoopWatch watch;
     ASSERT_TRUE(pf::Sound::playOnce(path));
     ASSERT_TRUE(pf::Sound::playOnce(path)); // replaces the first, still waiting
     QTest::qWait(1500);
-    longestGap = qMax(longestGap, clock.elapsed() - last);
+    const qint64 longestGap = watch.longestGapMs();
     if (before.isNull())
         qunsetenv("PULSE_SERVER");
     else
