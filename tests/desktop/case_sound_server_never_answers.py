@@ -99,11 +99,8 @@ def send(port, title):
 
 def pixel(d, x, y):
     """The colour at a screen point as 0x00BBGGRR."""
-    out = d.x("import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
-              "txt:-")
-    hexa = out.splitlines()[-1].split("#", 1)[1][:6]
-    r, g, b = int(hexa[0:2], 16), int(hexa[2:4], 16), int(hexa[4:6], 16)
-    return (b << 16) | (g << 8) | r
+    rgb = d.xlib.pixel(x, y)
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)
 
 
 def case(d):

@@ -46,7 +46,8 @@ protected:
     }
 
     // Starts the scheduler; it serves only the socket in the test's folder.
-    void startCups()
+    // Starts the scheduler with these lines added to its configuration.
+    void startCups(const QByteArray& extraConfig = QByteArray())
     {
         const QString d = m_dir.path();
         for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
@@ -56,7 +57,8 @@ protected:
                   "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "PreserveJobFiles Yes\n");
+                  "PreserveJobFiles Yes\n" +
+                  extraConfig);
         write(QStringLiteral("cups-files.conf"),
               "ServerRoot " + d.toUtf8() + "\nRequestRoot " + d.toUtf8() + "/spool\nCacheDir " +
                   d.toUtf8() + "/cache\nStateDir " + d.toUtf8() + "/state\nTempDir " + d.toUtf8() +
@@ -113,11 +115,12 @@ protected:
             ASSERT_EQ(tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}), 0);
     }
 
-    int jobsOf(const QString& queue)
+    // The queue's jobs: all it was given, or those `which` names ("not-completed").
+    int jobsOf(const QString& queue, const char* which = "all")
     {
         QString out;
         tool(QStringLiteral("lpstat"),
-             {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue}, &out);
+             {QStringLiteral("-W"), QLatin1String(which), QStringLiteral("-o"), queue}, &out);
         return int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
     }
 
@@ -211,6 +214,19 @@ TEST_F(CupsPrint, AStoppedQueueTakesTheJobAndSaysItWaits)
     addQueue(QStringLiteral("Hall"), true);
     EXPECT_TRUE(printOneLine());
     EXPECT_EQ(pf::Printer::instance().heldReason(), QString());
+}
+
+TEST_F(CupsPrint, AJobTheSchedulerRefusesIsReported)
+{
+    // Any document of ours is larger than the scheduler takes.
+    startCups("LimitRequestBody 2000\n");
+    addQueue(QStringLiteral("Office"), true);
+    EXPECT_FALSE(printOneLine());
+    EXPECT_TRUE(pf::Printer::instance().failureReason().startsWith(
+        QStringLiteral("The printer \"Office\" did not take the job.")))
+        << pf::Printer::instance().failureReason().toStdString();
+    // The job the scheduler made before it refused the document is cancelled.
+    EXPECT_EQ(jobsOf(QStringLiteral("Office"), "not-completed"), 0);
 }
 
 // The text starts 720 twips (36 points) from the corner of the area the queue
