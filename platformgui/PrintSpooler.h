@@ -1,9 +1,9 @@
 #pragma once
 // The print service: which queue takes the next job, on what paper, and
 // handing it a file. Printing checks the queue before it renders and checks
-// that the job was taken, so a refused job is reported instead of lost. Every
-// call gives the service kAnswerTimeoutMs to answer: one that takes the
-// connection and never answers is told as not running, not waited for.
+// that the job was taken, so a refused job is reported instead of lost. Each
+// conversation gives the service about kAnswerTimeoutMs to answer: one that
+// takes the connection and never answers is told as not running, not waited for.
 #include <QPageLayout>
 #include <QString>
 #include <functional>
