@@ -59,8 +59,8 @@ QString fileToPlay(const QString& path, qint64* lengthMs)
     return name;
 }
 
-// A player ends once its sound has played; this long at most when the audio
-// server never lets it start (or the sound's length is unknown).
+// A player ends once its sound has played, or this long after the sound's
+// length when the audio server never lets it start.
 constexpr int kPlayerGraceMs = 10000;
 // After the sound the player stays a moment, for the server to drain it.
 constexpr int kDrainMs = 500;
@@ -98,13 +98,16 @@ bool playOnce(const QString& path)
     Q_UNUSED(stopsAtEnd);
     qint64 lengthMs = -1;
     played = fileToPlay(QFileInfo(path).absoluteFilePath(), &lengthMs);
+    // A file played as it is lasts no longer than at 8000 bytes a second.
+    if (lengthMs < 0)
+        lengthMs = QFileInfo(path).size() / 8;
     // One sound at a time: a new alarm sound replaces the one still playing.
     if (QProcess* previous = player())
         previous->kill();
     auto* p = new QProcess;
     p->setProgram(QCoreApplication::applicationFilePath());
-    p->setArguments({QString::fromLatin1(kPlayerArgument), played,
-                     QString::number(lengthMs < 0 ? 0 : lengthMs + kPlayerGraceMs)});
+    p->setArguments(
+        {QString::fromLatin1(kPlayerArgument), played, QString::number(lengthMs + kPlayerGraceMs)});
     p->setStandardInputFile(QProcess::nullDevice());
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -135,7 +138,7 @@ int runPlayerIfAsked(int argc, char** argv)
         if (effect.status() == QSoundEffect::Error)
             QCoreApplication::quit();
     });
-    QTimer::singleShot(limitMs > 0 ? limitMs : kPlayerGraceMs * 3, &app, &QCoreApplication::quit);
+    QTimer::singleShot(limitMs > 0 ? limitMs : kPlayerGraceMs, &app, &QCoreApplication::quit);
     effect.setSource(QUrl::fromLocalFile(file));
     effect.setLoopCount(1);
     effect.play();
