@@ -4,6 +4,7 @@
 #include "notewindow/frmNote.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/Twips.h"
 #include "platformgui/Printer.h"
 #include "platformgui/WindowSystem.h"
@@ -186,7 +187,11 @@ QString PrintFailedText(const QString& reason)
 void EndPrintedDocument()
 {
     pf::Printer& printer = pf::Printer::instance();
-    if (!printer.EndDoc())
+    const bool printed = printer.EndDoc();
+    // The program ends while the service was asked: no box holds the end up.
+    if (pf::Program::stopping())
+        return;
+    if (!printed)
         pf::MsgBox::show(PrintFailedText(printer.failureReason()),
                          pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
                          QStringLiteral("Print failed"));

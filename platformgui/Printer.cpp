@@ -1,5 +1,7 @@
 #include "platformgui/Printer.h"
 
+#include "platform/Program.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -120,6 +122,8 @@ PrintSpooler::Status printDocument(const QList<Printer::Line>& lines)
 PrintSpooler::Status awayFromThisThread(const QList<Printer::Line>& lines)
 {
     PrintSpooler::Status result;
+    // An end asked for meanwhile waits until the print handler has unwound.
+    const Program::LongRun run;
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&] { result = printDocument(lines); }));
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);

@@ -1,12 +1,14 @@
 #include "NoteFixture.h"
 #include "support/PrintCapture.h"
 
+#include "platform/Program.h"
 #include "platformgui/Clipboard.h"
 #include "platformgui/Printer.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace
 {
@@ -195,6 +197,30 @@ TEST_F(NotePrint, AJobAStoppedQueueTookIsToldToWait)
                              "again.\nout of toner"));
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Printer stopped"));
     EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Exclamation);
+}
+
+// The windows stay while the print service is asked: an end asked for
+// meanwhile waits until the print handler is done, and shows no box.
+TEST_F(NotePrint, AnEndAskedForWhileTheServiceIsAskedWaitsForThePrint)
+{
+    frmNote* w = window(jotling());
+    PrintCapture queue;
+    queue.queue = {pf::PrintSpooler::Failure::ServiceNotRunning, {}, {}};
+    queue.answerDelayMs = 300;
+    int ends = 0;
+    pf::Program::setEndHook([&](int) { ++ends; });
+    bool endedDuringPrint = false;
+    QTimer::singleShot(50, [&] {
+        pf::Program::requestEnd([&] { pf::Program::end(0); });
+        endedDuringPrint = ends > 0;
+    });
+    pf::MsgBox::Recorder boxes;
+    w->mnuPrint0_Click();
+    EXPECT_FALSE(endedDuringPrint);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(pf::Program::runPendingEnd());
+    EXPECT_EQ(ends, 1);
+    pf::Program::setEndHook(nullptr);
 }
 
 // The date prints two points below the text, but never below one point.
