@@ -5,6 +5,7 @@
 #include "platform/Program.h"
 #include "platform/SingleInstance.h"
 #include "platformgui/MsgBoxGui.h"
+#include "platformgui/Sound.h"
 
 #include <QApplication>
 #include <QFont>
@@ -48,6 +49,8 @@ void saveAtExit()
 
 int main(int argc, char** argv)
 {
+    if (const int played = pf::Sound::runPlayerIfAsked(argc, argv); played >= 0)
+        return played;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Razozodi"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -220,6 +220,24 @@ class _Xlib:
                             ctypes.byref(ev))
         self.lib.XFlush(self.dpy)
 
+    def pixel(self, x, y):
+        """The colour at a point of the screen, as 0xRRGGBB."""
+        lib = self.lib
+        lib.XGetImage.restype = ctypes.c_void_p
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XGetPixel.restype = ctypes.c_ulong
+        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = lib.XGetImage(self.dpy, lib.XDefaultRootWindow(self.dpy), x, y, 1, 1,
+                              all_planes, z_pixmap)
+        if not image:
+            raise Failure("cannot read the screen at %d,%d" % (x, y))
+        value = lib.XGetPixel(image, 0, 0)
+        lib.XDestroyImage(image)
+        return value & 0xFFFFFF
+
     def close(self):
         if self.dpy:
             self.lib.XCloseDisplay(self.dpy)
