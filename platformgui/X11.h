@@ -19,6 +19,12 @@ bool giveFocus(QWidget* window);
 // the pointer is on the title bar.
 void watchTitleBarPresses(std::function<void(QWidget* window)> onPress);
 
+// Keeps the window off the taskbar and the pager (_NET_WM_STATE_SKIP_TASKBAR
+// and _NET_WM_STATE_SKIP_PAGER) every time it is shown, also when a window
+// manager starts only later. Window managers differ: some list every window
+// that does not ask.
+void keepOffTaskbar(QWidget* window);
+
 // Sends the requests made so far (a window shown, say) to the X server now
 // rather than when the event loop next waits.
 void flush();

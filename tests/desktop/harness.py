@@ -540,6 +540,28 @@ class Desktop:
         out = self._root_prop("_NET_ACTIVE_WINDOW")
         return int(out, 16) if out else None
 
+    def taskbar_buttons(self):
+        """The number of buttons on icewm's taskbar (its task pane's shown
+        windows); None under another window manager."""
+        if self.wm != "icewm" or not self.window_manager:
+            return None
+        out = self.x("xwininfo", "-root", "-tree", check=False)
+        pane_indent = None
+        count = 0
+        for line in out.splitlines():
+            if not line.strip().startswith("0x"):
+                continue
+            indent = len(line) - len(line.lstrip())
+            if '"TaskPane"' in line:
+                pane_indent = indent
+            elif pane_indent is not None and indent <= pane_indent:
+                break
+            elif pane_indent is not None and self.mapped(int(line.split()[0], 16)):
+                # direct children only: the buttons' own windows lie deeper
+                child_indent = child_indent if count else indent
+                count += indent == child_indent
+        return count
+
     def tray_place(self):
         """The screen centre of our icon in the tray, or None without one: the
         program's window that a tray has taken in (into trayer's panel or
