@@ -49,6 +49,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -536,6 +537,44 @@ class Desktop:
         out = self.x("xdotool", "getwindowfocus", check=False).strip()
         return int(out) if out else None
 
+    def focus_passes(self, seen, allowed):
+        """The windows other than allowed (and none) that were active in turn,
+        with their titles: where a focus that should go straight back went."""
+        return ["%#x '%s'" % (w, self.title(w)) for w in seen.windows if w and w not in allowed]
+
+    def settled_focus(self, away_from=(), what="the keyboard focus to settle", timeout=10):
+        """Waits until the focus has left the windows away_from and holds still
+        (the window manager and the program may each move it once a window
+        closes) and returns where it landed. A case checks that place, so a
+        hand-back that never comes fails at once rather than after a wait in
+        which the window manager might give the focus there."""
+        last = [None, 0]
+
+        def still():
+            f = self.focus()
+            if f in away_from:
+                last[0], last[1] = None, 0
+                return None
+            last[1] = last[1] + 1 if f == last[0] else 0
+            last[0] = f
+            return f if last[1] >= 6 else None
+        return wait_for(still, what, timeout)
+
+    def watch_active(self):
+        """Records every window the window manager makes the active one from
+        now on (_NET_ACTIVE_WINDOW, also one that has it only for a moment):
+        with d.watch_active() as seen: ...; seen.windows lists them in order."""
+        return ActiveWatch(self)
+
+    def window_state(self, wid):
+        """The window's ICCCM state (WM_STATE) as the window manager set it:
+        "Normal", "Iconic" or "Withdrawn" (also when it has none: not managed)."""
+        out = self.x("xprop", "-id", str(wid), "WM_STATE", check=False)
+        for line in out.splitlines():
+            if "window state:" in line:
+                return line.split(":", 1)[1].strip()
+        return "Withdrawn"
+
     def active(self):
         out = self._root_prop("_NET_ACTIVE_WINDOW")
         return int(out, 16) if out else None
@@ -609,6 +648,21 @@ class Desktop:
         self.move(x, y, wid)
         time.sleep(0.05)
         self.x("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
+
+    def quick_click(self, wid, x, y, button=1, repeat=1, jitter=(3, 2)):
+        """Clicks at (x, y) in the window as a hand does: the pointer moves a
+        few pixels, less than the drag distance (10), between press and
+        release."""
+        for n in range(repeat):
+            self.move(x, y, wid)
+            time.sleep(0.05)
+            self.press(button)
+            time.sleep(0.02)
+            self.move(x + jitter[0], y + jitter[1], wid)
+            time.sleep(0.02)
+            self.release(button)
+            if n + 1 < repeat:
+                time.sleep(0.08)
 
     def press(self, button=1):
         self.x("xdotool", "mousedown", str(button))
@@ -699,6 +753,41 @@ class Desktop:
         except OSError:
             pass
         return "\n".join(lines)
+
+
+class ActiveWatch:
+    """Every change of the root window's _NET_ACTIVE_WINDOW while it runs."""
+
+    def __init__(self, desktop):
+        self.d = desktop
+        self.windows = []
+
+    def __enter__(self):
+        self.spy = subprocess.Popen(["stdbuf", "-oL", "xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
+                                    env=self.d.env, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.first = threading.Event()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        # xprop prints the value it starts with: from then on it sees every change.
+        if not self.first.wait(5):
+            raise Failure("xprop -spy did not start")
+        return self
+
+    def _read(self):
+        for line in self.spy.stdout:
+            if "#" in line:
+                value = line.split("#", 1)[1].split(",")[0].strip()
+                self.windows.append(int(value, 16) if value.startswith("0x") else 0)
+                self.first.set()
+            elif "_NET_ACTIVE_WINDOW" in line:
+                self.first.set()
+
+    def __exit__(self, *exc):
+        time.sleep(0.1)  # changes the window manager made a moment ago
+        self.spy.terminate()
+        self.spy.wait(5)
+        self.reader.join(5)
+        return False
 
 
 def describe_exit(rc):
