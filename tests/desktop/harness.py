@@ -723,6 +723,16 @@ class Desktop:
                     return wid
         return None
 
+    def picture(self):
+        """The screen as a user sees it, for checking pixels: ImageMagick's
+        import composes every window (xwd -root shows popups and windows whose
+        X window was made before they were shown as black)."""
+        r = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                           capture_output=True, timeout=20)
+        if r.returncode != 0 or len(r.stdout) != SCREEN[0] * SCREEN[1] * 3:
+            raise Failure("import -window root failed: %s" % r.stderr.decode(errors="replace"))
+        return Picture(r.stdout)
+
     def screenshot(self, name="screen.png"):
         path = os.path.join(self.root, name)
         if shutil.which("import"):
@@ -753,6 +763,24 @@ class Desktop:
         except OSError:
             pass
         return "\n".join(lines)
+
+
+class Picture:
+    """The screen's pixels: at(x, y) gives (red, green, blue)."""
+
+    def __init__(self, rgb):
+        self.rgb = rgb
+
+    def at(self, x, y):
+        i = (y * SCREEN[0] + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def share(self, rect, colour):
+        """The share of the pixels of rect (x, y, w, h) that have this colour."""
+        x0, y0, w, h = rect
+        hits = sum(self.at(x, y) == tuple(colour) for y in range(y0, y0 + h)
+                   for x in range(x0, x0 + w))
+        return hits / float(w * h)
 
 
 class ActiveWatch:
