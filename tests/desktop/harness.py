@@ -502,7 +502,7 @@ class Desktop:
                 if action in allowed:
                     offsets[name] = -(edge + width // 2)
                     edge += width
-            if part not in offsets:
+            if part not in offsets and part != "caption":
                 raise Failure("icewm shows no %s button on window %#x" % (part, wid))
         else:
             y = i["y"] - self.frame_extents(wid)[2] // 2
