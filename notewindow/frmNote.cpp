@@ -1,7 +1,6 @@
 // The window of one desktop Jotling: construction, loading, saving and teardown, and
 // the events routed to its handlers, which the frmNote<Concern>.cpp files hold.
 #include "notewindow/frmNote.h"
-#include "platformgui/X11.h"
 
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
@@ -31,9 +30,6 @@ frmNote::frmNote(Listing listing)
 {
     Form_Load();
     new NoteBorder(this);
-    // A Jotling has no taskbar button; a tool window alone does not say so
-    // to every window manager.
-    pf::X11::keepOffTaskbar(this);
     m_drag.follow = [this](pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta) {
         followDrag(kind, edges, delta);
     };
