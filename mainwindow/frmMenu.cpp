@@ -141,15 +141,6 @@ struct frmMenu::Layout {
     float top(const QWidget* w) const { return places.value(w).top; }
 };
 
-frmMenu* frmMenu::instance()
-{
-    return pf::GlobalForm<frmMenu>::get();
-}
-frmMenu* frmMenu::ifLoaded()
-{
-    return pf::GlobalForm<frmMenu>::ifLoaded();
-}
-
 std::function<bool(frmMenu::Command)>& frmMenu::commandInterceptor()
 {
     static std::function<bool(Command)> f;

@@ -21,14 +21,10 @@ namespace pf
 class TrayIcon;
 }
 
-class frmMenu : public pf::Form
+class frmMenu : public pf::Form, public pf::SingleForm<frmMenu>
 {
     Q_OBJECT
 public:
-    // The single instance; loads (builds, hidden) the window on first use.
-    static frmMenu* instance();
-    static frmMenu* ifLoaded();
-
     ~frmMenu() override;
 
     // Outer size in twips (client area plus the frame the system gives it).
