@@ -1,7 +1,7 @@
 # A double click on a note's title (the pointer moving a pixel or two within
 # each click, as a hand's does) rolls it up to its title bar and back down
-# under the window manager (each press used to hand the window manager a move, which took
-# the second click). The note stays where it is: Qt could take a place of
+# under the window manager (each press used to hand the window manager a
+# move, which took the second click). The note stays where it is: Qt could take a place of
 # (0,0) from the window manager framing the window, which a click then stored
 # and the roll-up's resize made real.
 import harness
