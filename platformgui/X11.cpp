@@ -116,9 +116,10 @@ private:
 };
 // Asks for the two skip states each time the window is shown. The state is
 // written on the window before it maps, where the window manager reads it when
-// it takes the window (also one started later); a window manager that still
-// has the window's last unmap to handle may erase it, so once the window has
-// mapped it is also asked for as EWMH asks of a mapped window.
+// it takes the window (also one started later). Shown again, the window may
+// hold what the window manager left there; and a window manager that still
+// has the last unmap to handle may erase it: once the window has mapped again
+// it is also asked for as EWMH asks of a mapped window.
 class OffTaskbar : public QObject
 {
 public:
@@ -136,12 +137,22 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* window = qobject_cast<QWidget*>(watched);
         // The show event comes before the window maps.
-        if (event->type() != QEvent::Show || !window || !window->isWindow() ||
-            !window->testAttribute(Qt::WA_WState_Created))
+        if (event->type() != QEvent::Show)
             return false;
-        writeState(xcb_window_t(window->winId()));
+        auto* window = static_cast<QWidget*>(watched); // only the window is watched
+        if (!window->isWindow() || !window->testAttribute(Qt::WA_WState_Created))
+            return false;
+        const auto w = xcb_window_t(window->winId());
+        if (w != m_shown) {
+            // Never shown: nothing but Qt, at the map, writes the state. No
+            // round trip, which start-up would pay for every note.
+            m_shown = w;
+            xcb_change_property(m_c, XCB_PROP_MODE_APPEND, w, m_state, XCB_ATOM_ATOM, 32, 2,
+                                m_skip);
+            return false;
+        }
+        writeState(w);
         QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(window)] {
             if (w && w->isVisible() && w->testAttribute(Qt::WA_WState_Created))
                 askWindowManager(xcb_window_t(w->winId()));
@@ -187,6 +198,7 @@ private:
     xcb_connection_t* m_c;
     xcb_atom_t m_state;
     xcb_atom_t m_skip[2];
+    xcb_window_t m_shown = XCB_WINDOW_NONE; // the X window last shown
 };
 
 } // namespace
