@@ -465,6 +465,8 @@ class Desktop:
                     v[name] = int(line.split(":")[1])
             if line.startswith("Map State:"):
                 v["mapped"] = line.endswith("IsViewable")
+        if "mapped" not in v:  # the window went while xwininfo looked at it
+            return {"exists": False, "mapped": False}
         v["exists"] = True
         return v
 
