@@ -101,6 +101,9 @@ public:
     // changed Jotlings too, then the same closing.
     void EndWithoutExitCommand();
     bool isEnding() const { return m_ending; }
+    // The session manager's request for the data: saves every changed
+    // Jotling, and the program goes on.
+    void CommitData();
 
     // Layout members, twips after scaling.
     float MinGridWidth = 0;
@@ -179,6 +182,7 @@ private:
     void bringToFront();
     void applyLayout();
     void runExitSequence();
+    void endNow();
     void applyWantedOuterSize();
     void frameMayHaveChanged();
 
@@ -197,7 +201,8 @@ private:
     QList<Button>* m_buttons = nullptr;
     NoteListener* m_listener = nullptr; // a child of the window
     pf::TrayIcon* m_tray = nullptr;
-    bool m_ending = false;
+    bool m_ending = false;  // an end was asked for
+    bool m_closing = false; // the exit sequence runs
     bool m_loaded = false;
     pf::WindowDrag m_grip{this};
     QPoint m_gripPressGlobal;

@@ -8,6 +8,7 @@
 #include "notewindow/frmNote.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
+#include "platform/Program.h"
 #include "platformgui/Form.h"
 
 #include <QElapsedTimer>
@@ -59,10 +60,11 @@ void closeProgress(QPointer<frmStatus>& status)
     }
 }
 
-// A progress window closed by other means than Cancel stops the walk as well.
+// A progress window closed by other means than Cancel stops the walk as well,
+// and so does the end of the program.
 bool cancelled(const QPointer<frmStatus>& status)
 {
-    return !status || status->Cancelled;
+    return !status || status->Cancelled || pf::Program::stopping();
 }
 
 // A walk that writes no window still gives messages their turn, though not
@@ -107,6 +109,9 @@ int CountJotlingWindows()
 
 void SaveAllNotes()
 {
+    if (pf::Program::stopping())
+        return;
+    pf::Program::LongRun run;
     // One rewrite of the data file for the whole run, also when it is cancelled.
     modFileIO::SaveBatch batch;
     gSaveProgress = 0;
@@ -154,11 +159,17 @@ void SaveAllNotes()
 
 VBBool SaveAllNotesQuiet(bool messagesFirst)
 {
+    // The end of the program saves everything itself, once its runs are unwound.
+    if (pf::Program::stopping())
+        return vbTrue;
+    pf::Program::LongRun run;
     modFileIO::SaveBatch batch;
     gSaveProgress = 0;
     QuietPump pump(messagesFirst);
     for (const auto& f : snapshot()) {
         pump();
+        if (pf::Program::stopping())
+            return vbTrue;
         if (!stillLoaded(f) || !IsJotlingWindow(f))
             continue;
         commitRunningEdit(f);
@@ -174,8 +185,9 @@ VBBool SaveAllNotesQuiet(bool messagesFirst)
 void TransferAllToNoteStack()
 {
     const int desktop = CountJotlingWindows();
-    if (desktop == 0)
+    if (desktop == 0 || pf::Program::stopping())
         return;
+    pf::Program::LongRun run;
     modFileIO::SaveBatch batch;
 
     QPointer<frmStatus> status = frmStatus::instance();
