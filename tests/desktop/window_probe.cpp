@@ -1,5 +1,5 @@
-// A window that stays off the taskbar, shown, hidden and shown again as fast
-// as the program can: window_probe <times> <milliseconds between>. It ends
+// A window that stays off the taskbar, shown, hidden and shown again:
+// window_probe <times> <milliseconds between>. It ends
 // shown and says "done" on its output.
 #include "platformgui/X11.h"
 
