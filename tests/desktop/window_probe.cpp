@@ -1,6 +1,6 @@
 // A window that stays off the taskbar, shown, hidden and shown again:
-// window_probe <times> <milliseconds between>. It ends
-// shown and says "done" on its output.
+// window_probe <times> <milliseconds between>. It ends shown and says "done"
+// on its output.
 #include "platformgui/X11.h"
 
 #include <QApplication>
