@@ -892,7 +892,7 @@ def main(case, window_manager=True, not_under=None):
     tools = ["Xvfb", "trayer", "xdotool", "xwininfo", "xprop", "import", args.wm]
     for tool in tools:
         if not shutil.which(tool):
-            print("missing %s: run scripts/install-deps.sh" % tool)
+            print("missing %s: run scripts/install-deps.sh test" % tool)
             sys.exit(1)
     d = Desktop(args.program, args.wm)
     ok = False
