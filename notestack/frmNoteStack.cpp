@@ -8,6 +8,7 @@
 #include "notewindow/modForms.h"
 #include "platform/Twips.h"
 #include "platformgui/Color.h"
+#include "platformgui/EventRoutes.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -330,116 +331,80 @@ void frmNoteStack::Form_Unload()
 
 bool frmNoteStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == imgResize) {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            imgResize_MouseDown(int(me->button()), me->globalPosition().toPoint());
-        } else if (t == QEvent::MouseMove) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            imgResize_MouseMove(me->globalPosition().toPoint(), me->buttons());
-        } else if (t == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_grip.release();
-        }
+    // Read on mouse routes only.
+    const auto* me = static_cast<const QMouseEvent*>(event);
+    const auto button = [me] { return int(me->button()); };
+    using pf::On;
+    using pf::Routed;
+    // The grip sizes the window, and its events all reach it as well.
+    if (pf::route(watched, event,
+                  {
+                      {imgResize, On::Press,
+                       [&] { imgResize_MouseDown(button(), me->globalPosition().toPoint()); }},
+                      {imgResize, On::Move,
+                       [&] { imgResize_MouseMove(me->globalPosition().toPoint(), me->buttons()); }},
+                      {imgResize, On::LeftRelease, [&] { m_grip.release(); }},
+                  }) != Routed::None)
         return false;
-    }
-    if (watched == imgHide && event->type() == QEvent::MouseButtonPress) {
-        imgHide_MouseDown(int(static_cast<QMouseEvent*>(event)->button()));
+    if (pf::route(watched, event, {{imgHide, On::Press, [&] { imgHide_MouseDown(button()); }}}) ==
+        Routed::Ran)
         return true;
-    }
     // Every handler below may wait and see this window go: nothing of it is
-    // touched after one ran.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* me = static_cast<QMouseEvent*>(event);
-        const int button = int(me->button());
-        const bool press = type == QEvent::MouseButtonPress;
-        // A click is a left press and release on the same control.
-        const bool click = !press && button == Qt::LeftButton && m_pressed == w && w &&
-                           w->rect().contains(me->position().toPoint());
-        if (press)
-            m_pressed = w;
-        else if (m_pressed == w)
-            m_pressed = nullptr;
-        using Down = void (frmNoteStack::*)(int);
-        const std::pair<QWidget*, Down> downs[] = {
-            {imgAlarm, &frmNoteStack::imgAlarm_MouseDown},
-            {imgPassword, &frmNoteStack::imgPassword_MouseDown},
-            {imgSettings, &frmNoteStack::imgSettings_MouseDown},
-            {imgSend, &frmNoteStack::imgSend_MouseDown},
-            {imgEmail, &frmNoteStack::imgEmail_MouseDown},
-            {imgHelp, &frmNoteStack::imgHelp_MouseDown},
-            {imgMenu, &frmNoteStack::imgMenu_MouseDown},
-            {lblTitle, &frmNoteStack::lblTitle_MouseDown},
-        };
-        for (const auto& [control, handler] : downs) {
-            if (watched != control)
-                continue;
-            if (press)
-                (this->*handler)(button);
+    // touched after one ran. What a route ran is the window's; a press or
+    // release on a toolbar or title-bar control is the window's too, as the
+    // empty routes say.
+    const bool click = m_clicks.see(watched, event);
+    const auto keep = [] {};
+    const QObject* const pressOnly[] = {imgAlarm, imgPassword, imgSettings, imgSend,
+                                        imgEmail, imgHelp,     imgMenu,     lblTitle};
+    const QObject* const clickOnly[] = {imgAdd, imgDelete, imgToDesktop, lblPassword, lblEdit};
+    if (pf::route(watched, event, click,
+                  {
+                      {imgAlarm, On::Press, [&] { imgAlarm_MouseDown(button()); }},
+                      {imgPassword, On::Press, [&] { imgPassword_MouseDown(button()); }},
+                      {imgSettings, On::Press, [&] { imgSettings_MouseDown(button()); }},
+                      {imgSend, On::Press, [&] { imgSend_MouseDown(button()); }},
+                      {imgEmail, On::Press, [&] { imgEmail_MouseDown(button()); }},
+                      {imgHelp, On::Press, [&] { imgHelp_MouseDown(button()); }},
+                      {imgMenu, On::Press, [&] { imgMenu_MouseDown(button()); }},
+                      {lblTitle, On::Press, [&] { lblTitle_MouseDown(button()); }},
+                      {pressOnly, On::Release, keep},
+                      {imgAdd, On::Click, [&] { imgAdd_Click(); }},
+                      {imgDelete, On::Click, [&] { imgDelete_Click(); }},
+                      {imgToDesktop, On::Click, [&] { imgToDesktop_Click(); }},
+                      {lblPassword, On::Click, [&] { lblPassword_Click(); }},
+                      {lblEdit, On::Click, [&] { lblEdit_Click(); }},
+                      {clickOnly, On::Press, keep},
+                      {clickOnly, On::Release, keep},
+                      {imgExit, On::Press, [&] { imgExit_MouseDown(button()); }},
+                      {imgExit, On::Release,
+                       [&] {
+                           QPointer<frmNoteStack> self(this);
+                           imgExit_MouseUp(button());
+                           if (self && click)
+                               imgExit_Click();
+                       }},
+                      {lblDisplay, On::Press, [&](int i) { lblDisplay_MouseDown(i, button()); }},
+                      {imgDisplay, On::Press, [&](int i) { imgDisplay_MouseDown(i, button()); }},
+                  }) == Routed::Ran)
+        return true;
+    if (watched == txtTitle && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtTitle_KeyPress(13))
             return true;
-        }
-        using Click = void (frmNoteStack::*)();
-        const std::pair<QWidget*, Click> clicks[] = {
-            {imgAdd, &frmNoteStack::imgAdd_Click},
-            {imgDelete, &frmNoteStack::imgDelete_Click},
-            {imgToDesktop, &frmNoteStack::imgToDesktop_Click},
-            {lblPassword, &frmNoteStack::lblPassword_Click},
-            {lblEdit, &frmNoteStack::lblEdit_Click},
-        };
-        for (const auto& [control, handler] : clicks) {
-            if (watched != control)
-                continue;
-            if (click)
-                (this->*handler)();
-            return true;
-        }
-        if (watched == imgExit) {
-            QPointer<frmNoteStack> self(this);
-            if (press) {
-                imgExit_MouseDown(button);
-            } else {
-                imgExit_MouseUp(button);
-                if (self && click)
-                    imgExit_Click();
-            }
-            return true;
-        }
-        if (press) {
-            if (const int i = int(lblDisplay.indexOf(static_cast<QLabel*>(watched))); i >= 0) {
-                lblDisplay_MouseDown(i, button);
-                return true;
-            }
-            if (const int i = int(imgDisplay.indexOf(static_cast<QLabel*>(watched))); i >= 0) {
-                imgDisplay_MouseDown(i, button);
-                return true;
-            }
-        }
     }
-    if (watched == txtTitle) {
-        if (type == QEvent::FocusIn) {
-            txtTitle_GotFocus();
-        } else if (type == QEvent::FocusOut) {
-            txtTitle_LostFocus();
-        } else if (type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtTitle_KeyPress(13))
-                return true;
-        }
-        return pf::Form::eventFilter(watched, event);
-    }
-    if (type == QEvent::FocusIn) {
-        const int index = int(txtText.indexOf(static_cast<QPlainTextEdit*>(watched)));
-        if (index >= 0)
-            txtText_GotFocus(index);
-    }
-    if (type == QEvent::FocusOut) {
-        const int index = int(txtText.indexOf(static_cast<QPlainTextEdit*>(watched)));
-        if (index >= 0 && isEditing(index))
-            commitText(index);
-    }
+    // The focus reaches the boxes.
+    pf::route(watched, event,
+              {
+                  {txtTitle, On::FocusIn, [&] { txtTitle_GotFocus(); }},
+                  {txtTitle, On::FocusOut, [&] { txtTitle_LostFocus(); }},
+                  {txtText, On::FocusIn, [&](int i) { txtText_GotFocus(i); }},
+                  {txtText, On::FocusOut,
+                   [&](int i) {
+                       if (isEditing(i))
+                           commitText(i);
+                   }},
+              });
     return pf::Form::eventFilter(watched, event);
 }
 

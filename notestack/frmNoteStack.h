@@ -5,6 +5,7 @@
 // at 1-based position k shows the Jotling of index k - 1.
 #include "core/clsNoteProps.h"
 #include "core/vbtypes.h"
+#include "platformgui/EventRoutes.h"
 #include "platformgui/Form.h"
 #include "platformgui/WindowDrag.h"
 
@@ -321,6 +322,6 @@ private:
     // running again from inside itself.
     NotePropsPtr m_titleProps;
     bool m_titleCommitting = false;
-    // Presses that began on a Click control, for telling a click from a drag.
-    QWidget* m_pressed = nullptr;
+    // Tells a click on a control from a press that left it.
+    pf::ClickTracker m_clicks;
 };

@@ -12,6 +12,7 @@
 #include "platform/Timers.h"
 #include "platform/Twips.h"
 #include "platformgui/Color.h"
+#include "platformgui/EventRoutes.h"
 
 #include <QFocusEvent>
 #include <QFont>
@@ -349,118 +350,79 @@ void frmNote::dispatchMouse(QObject* watched, QEvent* event)
 
     const int button = pf::Mouse::button(me->button());
     const int buttons = pf::Mouse::buttons(me->buttons());
-
+    const auto inside = [&] {
+        auto* w = qobject_cast<QWidget*>(watched);
+        return w && w->rect().contains(me->position().toPoint());
+    };
     // Hit-test codes of the handles: which border the system sizes from.
     static const int cornerCodes[6] = {17, 17, 16, 16, 13, 14};
-    const bool leftPress = type == QEvent::MouseButtonPress && button == 1;
-    for (int i = 0; i < 6; ++i) {
-        if (watched != lblResize[i])
-            continue;
-        if (leftPress)
-            return pressHandle(cornerCodes[i]);
-        if (type == QEvent::MouseMove)
-            return lblResize_MouseMove(i, buttons & 1, shift, X, Y);
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (watched == lblResizeh[i]) {
-            if (leftPress)
-                return pressHandle(i == 0 ? 11 : 10);
-            if (type == QEvent::MouseMove)
-                return lblResizeh_MouseMove(i, buttons & 1, shift, X, Y);
-            return;
-        }
-        if (watched == lblResizev[i]) {
-            if (leftPress)
-                return pressHandle(i == 0 ? 15 : 12);
-            if (type == QEvent::MouseMove)
-                return lblResizev_MouseMove(i, buttons & 1, shift, X, Y);
-            return;
-        }
-    }
-    if (watched == lblTitle) {
-        if (type == QEvent::MouseButtonPress)
-            lblTitle_MouseDown(button, shift, X, Y);
-        else if (type == QEvent::MouseButtonDblClick && button == 1)
-            lblTitle_DblClick();
-        return;
-    }
-    if (watched == lblDisplay && type == QEvent::MouseButtonPress)
-        return lblDisplay_MouseDown(button, shift, X, Y);
-    if (watched == imgDisplay && type == QEvent::MouseButtonPress)
-        return imgDisplay_MouseDown(button, shift, X, Y);
-    if (watched == lblEdit && type == QEvent::MouseButtonRelease && button == 1)
-        return lblEdit_Click();
-    if (watched == textViewport() && type == QEvent::MouseButtonRelease)
-        return txtText_Click();
-    if (watched == lblPassword && type == QEvent::MouseButtonRelease && button == 1)
-        return lblPassword_Click();
-    if (watched == imgMenu && type == QEvent::MouseButtonRelease)
-        return imgMenu_MouseUp(button, shift, X, Y);
-    if (watched == imgExit) {
-        if (type == QEvent::MouseButtonPress)
-            imgExit_MouseDown(button, shift, X, Y);
-        else if (type == QEvent::MouseButtonRelease) {
-            imgExit_MouseUp(button, shift, X, Y);
-            if (button == 1 && imgExit->rect().contains(me->position().toPoint()))
-                imgExit_Click();
-        } else if (type == QEvent::MouseMove)
-            imgExit_MouseMove(buttons, shift, X, Y);
-        return;
-    }
-    if (watched == imgMinimize) {
-        if (type == QEvent::MouseButtonPress)
-            imgMinimize_MouseDown(button, shift, X, Y);
-        else if (type == QEvent::MouseButtonRelease) {
-            imgMinimize_MouseUp(button, shift, X, Y);
-            if (button == 1 && imgMinimize->rect().contains(me->position().toPoint()))
-                imgMinimize_Click();
-        } else if (type == QEvent::MouseMove)
-            imgMinimize_MouseMove(buttons, shift, X, Y);
-        return;
-    }
-    {
-        using Handler = void (frmNote::*)(int, int, float, float);
-        struct ToolButton {
-            QLabel* control;
-            Handler press;
-            Handler move;
-        };
-        const ToolButton tools[] = {
-            {imgPassword, &frmNote::imgPassword_MouseDown, &frmNote::imgPassword_MouseMove},
-            {imgAlarm, &frmNote::imgAlarm_MouseDown, &frmNote::imgAlarm_MouseMove},
-            {imgSettings, &frmNote::imgSettings_MouseDown, &frmNote::imgSettings_MouseMove},
-            {imgSend, &frmNote::imgSend_MouseDown, &frmNote::imgSend_MouseMove},
-            {imgEmail, &frmNote::imgEmail_MouseDown, &frmNote::imgEmail_MouseMove},
-            {imgHelp, &frmNote::imgHelp_MouseDown, &frmNote::imgHelp_MouseMove},
-        };
-        for (const ToolButton& t : tools) {
-            if (watched != t.control)
-                continue;
-            if (type == QEvent::MouseButtonPress)
-                (this->*t.press)(button, shift, X, Y);
-            else if (type == QEvent::MouseMove)
-                (this->*t.move)(buttons, shift, X, Y);
-            return;
-        }
-    }
-    if (watched == imgMenu && type == QEvent::MouseMove)
-        return imgMenu_MouseMove(buttons, shift, X, Y);
-    if (watched == lblPassword && type == QEvent::MouseMove)
-        return lblPassword_MouseMove(buttons, shift, X, Y);
-    if ((watched == fraButtons || watched == fraTitleBar) && type == QEvent::MouseButtonRelease &&
-        button == 1)
-        return watched == fraButtons ? fraButtons_Click() : fraTitleBar_Click();
-    if (type == QEvent::MouseMove) {
-        if (watched == fraTitleBar) {
-            unsetCursor();
-            LoadPicture(imgExit, QStringLiteral("closeup.gif"));
-            LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
-        } else if (watched == imgDisplay || watched == lblDisplay || watched == lblEdit ||
-                   watched == textViewport()) {
-            unsetCursor();
-        }
-    }
+    // The bare title bar and the text parts: back to the arrow.
+    const auto arrow = [this] { unsetCursor(); };
+    // This window's clicks are left releases: Qt gives the release to the
+    // control that had the press.
+    using pf::On;
+    pf::route(
+        watched, event,
+        {
+            {lblResize, On::LeftPress, [&](int i) { pressHandle(cornerCodes[i]); }},
+            {lblResize, On::Move, [&](int i) { lblResize_MouseMove(i, buttons & 1, shift, X, Y); }},
+            {lblResizeh, On::LeftPress, [&](int i) { pressHandle(i == 0 ? 11 : 10); }},
+            {lblResizeh, On::Move,
+             [&](int i) { lblResizeh_MouseMove(i, buttons & 1, shift, X, Y); }},
+            {lblResizev, On::LeftPress, [&](int i) { pressHandle(i == 0 ? 15 : 12); }},
+            {lblResizev, On::Move,
+             [&](int i) { lblResizev_MouseMove(i, buttons & 1, shift, X, Y); }},
+            {lblTitle, On::Press, [&] { lblTitle_MouseDown(button, shift, X, Y); }},
+            {lblTitle, On::LeftDblClick, [&] { lblTitle_DblClick(); }},
+            {lblDisplay, On::Press, [&] { lblDisplay_MouseDown(button, shift, X, Y); }},
+            {lblDisplay, On::Move, arrow},
+            {imgDisplay, On::Press, [&] { imgDisplay_MouseDown(button, shift, X, Y); }},
+            {imgDisplay, On::Move, arrow},
+            {lblEdit, On::LeftRelease, [&] { lblEdit_Click(); }},
+            {lblEdit, On::Move, arrow},
+            {textViewport(), On::Release, [&] { txtText_Click(); }},
+            {textViewport(), On::Move, arrow},
+            {lblPassword, On::LeftRelease, [&] { lblPassword_Click(); }},
+            {lblPassword, On::Move, [&] { lblPassword_MouseMove(buttons, shift, X, Y); }},
+            {imgMenu, On::Release, [&] { imgMenu_MouseUp(button, shift, X, Y); }},
+            {imgMenu, On::Move, [&] { imgMenu_MouseMove(buttons, shift, X, Y); }},
+            {imgExit, On::Press, [&] { imgExit_MouseDown(button, shift, X, Y); }},
+            {imgExit, On::Release,
+             [&] {
+                 imgExit_MouseUp(button, shift, X, Y);
+                 if (button == 1 && inside())
+                     imgExit_Click();
+             }},
+            {imgExit, On::Move, [&] { imgExit_MouseMove(buttons, shift, X, Y); }},
+            {imgMinimize, On::Press, [&] { imgMinimize_MouseDown(button, shift, X, Y); }},
+            {imgMinimize, On::Release,
+             [&] {
+                 imgMinimize_MouseUp(button, shift, X, Y);
+                 if (button == 1 && inside())
+                     imgMinimize_Click();
+             }},
+            {imgMinimize, On::Move, [&] { imgMinimize_MouseMove(buttons, shift, X, Y); }},
+            {imgPassword, On::Press, [&] { imgPassword_MouseDown(button, shift, X, Y); }},
+            {imgPassword, On::Move, [&] { imgPassword_MouseMove(buttons, shift, X, Y); }},
+            {imgAlarm, On::Press, [&] { imgAlarm_MouseDown(button, shift, X, Y); }},
+            {imgAlarm, On::Move, [&] { imgAlarm_MouseMove(buttons, shift, X, Y); }},
+            {imgSettings, On::Press, [&] { imgSettings_MouseDown(button, shift, X, Y); }},
+            {imgSettings, On::Move, [&] { imgSettings_MouseMove(buttons, shift, X, Y); }},
+            {imgSend, On::Press, [&] { imgSend_MouseDown(button, shift, X, Y); }},
+            {imgSend, On::Move, [&] { imgSend_MouseMove(buttons, shift, X, Y); }},
+            {imgEmail, On::Press, [&] { imgEmail_MouseDown(button, shift, X, Y); }},
+            {imgEmail, On::Move, [&] { imgEmail_MouseMove(buttons, shift, X, Y); }},
+            {imgHelp, On::Press, [&] { imgHelp_MouseDown(button, shift, X, Y); }},
+            {imgHelp, On::Move, [&] { imgHelp_MouseMove(buttons, shift, X, Y); }},
+            {fraButtons, On::LeftRelease, [&] { fraButtons_Click(); }},
+            {fraTitleBar, On::LeftRelease, [&] { fraTitleBar_Click(); }},
+            {fraTitleBar, On::Move,
+             [&] {
+                 unsetCursor();
+                 LoadPicture(imgExit, QStringLiteral("closeup.gif"));
+                 LoadPicture(imgMinimize, QStringLiteral("minimizeup.gif"));
+             }},
+        });
 }
 
 void frmNote::takePlaceFromPress(QObject* watched, const QMouseEvent& press)
@@ -493,13 +455,23 @@ bool frmNote::eventFilter(QObject* watched, QEvent* event)
         return watched != textViewport() && watched != txtTitle;
     }
     case QEvent::FocusOut: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        if (fe->reason() == Qt::PopupFocusReason)
+        // A popup menu takes the focus for a moment only.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
             break;
-        if (watched == txtText && IsEditing == vbTrue)
-            txtText_LostFocus();
-        else if (watched == txtTitle && m_titleEditing)
-            txtTitle_LostFocus();
+        using pf::On;
+        pf::route(watched, event,
+                  {
+                      {txtText, On::FocusOut,
+                       [&] {
+                           if (IsEditing == vbTrue)
+                               txtText_LostFocus();
+                       }},
+                      {txtTitle, On::FocusOut,
+                       [&] {
+                           if (m_titleEditing)
+                               txtTitle_LostFocus();
+                       }},
+                  });
         break;
     }
     case QEvent::KeyPress:
