@@ -35,6 +35,8 @@ public:
 
     // The socket is closed (no connection and none being made).
     bool socketClosed() const;
+    // The Stop button: ends the conversation under way.
+    virtual void Stop() = 0;
 
 protected:
     // How the peer's replies are read.

@@ -23,8 +23,7 @@ public:
     bool SendNote(const clsNoteProps& props, const QString& host, qint32 port);
     void WaitFor(const QString& code);
 
-    // Stop: ends the send under way.
-    void Stop();
+    void Stop() override;
     void KillWaitForTimerSend();
     void KillTimerSend();
     // For the timer callbacks: stop, then say why.

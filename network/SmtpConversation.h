@@ -37,8 +37,7 @@ public:
     // Waits for a reply whose first three characters are `code`.
     void WaitFor(const QString& code);
 
-    // Stop: ends the conversation under way.
-    void Stop();
+    void Stop() override;
     void KillWaitForTimerEmail();
     void KillTimerEmail();
     // For the timer callbacks: stop, then say why.
