@@ -3,6 +3,7 @@
 #include "core/modGlobals.h"
 #include "mainwindow/frmCredits.h"
 #include "mainwindow/frmLicense.h"
+#include "mainwindow/modProgramIcon.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/Twips.h"
@@ -51,13 +52,9 @@ frmAbout::frmAbout()
     imgRazozodi = new QLabel(this);
     imgRazozodi->setObjectName(QStringLiteral("imgRazozodi"));
     imgRazozodi->setScaledContents(true);
-    for (const char* name : {"/razozodi.ico", "/razozodi.png"}) {
-        const QPixmap p(gImagesPath + QLatin1String(name));
-        if (!p.isNull()) {
-            imgRazozodi->setPixmap(p);
-            break;
-        }
-    }
+    const QPixmap icon = modProgramIcon::picture();
+    if (!icon.isNull())
+        imgRazozodi->setPixmap(icon);
     modForms::SetDesign(imgRazozodi, 120, 240, 384, 384);
 
     lblTitle = new QLabel(this);

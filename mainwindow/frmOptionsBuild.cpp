@@ -3,6 +3,7 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "mainwindow/frmOptionsParts.h"
+#include "mainwindow/modProgramIcon.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modForms.h"
@@ -13,11 +14,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -56,16 +55,6 @@ protected:
                    pf::Color::toQColor(property(kSwatch).toInt()));
     }
 };
-
-QIcon programIcon()
-{
-    for (const char* name : {"/razozodi.ico", "/razozodi.png"}) {
-        const QPixmap p(gImagesPath + QLatin1String(name));
-        if (!p.isNull())
-            return QIcon(p);
-    }
-    return QIcon();
-}
 
 } // namespace
 
@@ -152,7 +141,7 @@ private:
 void frmOptions::build()
 {
     setWindowTitle(QStringLiteral("Program Options - Razozodi"));
-    setWindowIcon(programIcon());
+    setWindowIcon(modProgramIcon::icon());
     QFont f = font();
     f.setPointSizeF(kFontPoints);
     setFont(f);
