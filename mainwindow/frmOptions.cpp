@@ -5,6 +5,7 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "mainwindow/frmOptionsParts.h"
+#include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
@@ -29,9 +30,7 @@ constexpr qint32 kHighestPort = 65535;
 } // namespace
 
 frmOptions::frmOptions()
-    : pf::Form(QStringLiteral("frmOptions"), nullptr,
-               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint),
+    : pf::Form(QStringLiteral("frmOptions"), nullptr, modDialogs::kCloseOnly),
       mOptions(std::make_unique<clsprogramoptions>())
 {
     build();

@@ -3,6 +3,7 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "mainwindow/frmOptionsParts.h"
+#include "mainwindow/modDialogs.h"
 #include "mainwindow/modProgramIcon.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modTextFit.h"
@@ -35,7 +36,6 @@ constexpr double kOuterWidth = 4656, kOuterHeight = 4836;
 constexpr double kFrameWidth = 90, kFrameHeight = 390;
 constexpr double kPageLeft = 250, kPageTop = 500;
 constexpr double kPageWidth = 4164;
-constexpr double kFontPoints = 8;
 constexpr double kCheckWidth = 132, kCheckHeight = 192;
 constexpr double kLabelHeight = 195;
 
@@ -142,9 +142,7 @@ void frmOptions::build()
 {
     setWindowTitle(QStringLiteral("Program Options - Razozodi"));
     setWindowIcon(modProgramIcon::icon());
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     Maker make(this);
     TabOptions = new QTabWidget(this);

@@ -2,6 +2,7 @@
 
 #include "core/modGlobals.h"
 #include "core/modTextFile.h"
+#include "mainwindow/modDialogs.h"
 #include "netgui/frmBook.h"
 #include "network/Conversation.h"
 #include "network/modFileIOBooks.h"
@@ -19,20 +20,13 @@
 #include <QPushButton>
 #include <cmath>
 
-namespace
-{
-constexpr double kFontPoints = 8;
-} // namespace
-
 RecipientWindow::RecipientWindow(const QString& formName, bool isSend)
     : pf::Form(formName, nullptr,
                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint),
       mIsSend(isSend)
 {
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 }
 
 void RecipientWindow::makeToBox()

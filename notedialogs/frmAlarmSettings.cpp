@@ -1,6 +1,7 @@
 #include "notedialogs/frmAlarmSettings.h"
 
 #include "core/modCopyObject.h"
+#include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modAlarm.h"
@@ -42,7 +43,6 @@ constexpr Place kLayout[] = {
 };
 constexpr double kClientWidth = 4560;
 constexpr double kClientHeight = 3720;
-constexpr double kFontPoints = 8;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -62,9 +62,7 @@ frmAlarmSettings::frmAlarmSettings()
       AlarmPage(this, mAlarm)
 {
     setWindowTitle(QStringLiteral("This note's alarm settings"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     makeAlarmControls(this);
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"));

@@ -3,6 +3,7 @@
 #include "core/modCopyObject.h"
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
+#include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modAlarmControls.h"
 #include "notedialogs/modTextFit.h"
@@ -98,7 +99,6 @@ constexpr Place kLayout[] = {
 // The outer size 4644 x 4836 less the border and the caption.
 constexpr double kClientWidth = 4524;
 constexpr double kClientHeight = 4416;
-constexpr double kFontPoints = 8;
 
 const QString kChooseFile = QStringLiteral("Choose file");
 
@@ -169,9 +169,7 @@ frmSettings::frmSettings()
       AlarmPage(this, mSettings), PwdPage(this, mSettings, QString(), Qt::OtherFocusReason)
 {
     setWindowTitle(QStringLiteral("Current Jotling Settings"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     makeFrame(this, "fraTabPane", true);
     TabOptions = new QTabBar(this);
