@@ -4,10 +4,8 @@
 #include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modTextFit.h"
-#include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -126,21 +124,10 @@ QString frmAlarmSettings::ShortenPath(const QString& text, float maxWidth, const
 void frmAlarmSettings::OKButton_Click()
 {
     if (CheckLabel::value(chkAlarm) == 1) {
-        qint32 seconds = 0;
-        VBBool valid = vbFalse;
-        modAlarm::CheckAlarmTime(seconds, valid, mAlarm);
-        if (valid != vbTrue) {
-            pf::MsgBox::show(QStringLiteral("You need to choose an alarm time in the future"),
-                             pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                             QStringLiteral("Alarm set failure"));
+        if (!alarmTimeAccepted())
             return;
-        }
-        if (CheckLabel::value(chkSoundFile) == 1 && mAlarm.SoundFile.isEmpty()) {
-            const QPointer<frmAlarmSettings> self(this);
-            pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                            "Please enter a valid sound file."),
-                             pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                             QStringLiteral("Alarm Sound Error"));
+        const QPointer<frmAlarmSettings> self(this);
+        if (!soundFileAccepted()) {
             if (self)
                 cmdSoundFile->setFocus();
             return;

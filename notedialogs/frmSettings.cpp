@@ -7,7 +7,6 @@
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modAlarmControls.h"
 #include "notedialogs/modTextFit.h"
-#include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/MsgBox.h"
@@ -466,17 +465,8 @@ void frmSettings::cmdPicFile_Click()
 void frmSettings::cmdOK_Click()
 {
     const QPointer<frmSettings> self(this);
-    if (mSettings.AlarmOn == vbTrue) {
-        qint32 seconds = 0;
-        VBBool valid = vbFalse;
-        modAlarm::CheckSettingsAlarmTime(seconds, valid, mSettings);
-        if (valid != vbTrue) {
-            pf::MsgBox::show(QStringLiteral("You need to choose an alarm time in the future"),
-                             pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                             QStringLiteral("Alarm set failure"));
-            return;
-        }
-    }
+    if (mSettings.AlarmOn == vbTrue && !alarmTimeAccepted())
+        return;
     if (CheckLabel::value(chkBackPic) == 1 && mSettings.PicFile.isEmpty()) {
         pf::MsgBox::show(QStringLiteral("You have selected to display a background picture.\n"
                                         "Please enter a valid picture file."),
@@ -488,11 +478,7 @@ void frmSettings::cmdOK_Click()
         cmdPicFile->setFocus();
         return;
     }
-    if (CheckLabel::value(chkSoundFile) == 1 && mSettings.SoundFile.isEmpty()) {
-        pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                        "Please enter a valid sound file."),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                         QStringLiteral("Alarm Sound Error"));
+    if (!soundFileAccepted()) {
         if (!self)
             return;
         TabOptions->setCurrentIndex(2);
