@@ -402,26 +402,26 @@ void frmSettings::cmdFont_Click()
     mSettings.FontItalicOn = toVB(request.fontItalic);
 }
 
-void frmSettings::cmdForeColor_Click()
+void frmSettings::chooseColor(QPushButton* button, qint32& field)
 {
     const QPointer<frmSettings> self(this);
-    qint32 color = mSettings.ForeColor;
+    qint32 color = field;
     pf::CommonDialog::ShowColor(color, 5);
+    // The chooser waits in a loop of its own: the dialog may be gone by now.
     if (!self || isUnloading())
         return;
-    setFace(cmdForeColor, color);
-    mSettings.ForeColor = color;
+    setFace(button, color);
+    field = color;
+}
+
+void frmSettings::cmdForeColor_Click()
+{
+    chooseColor(cmdForeColor, mSettings.ForeColor);
 }
 
 void frmSettings::cmdBackColor_Click()
 {
-    const QPointer<frmSettings> self(this);
-    qint32 color = mSettings.BackColor;
-    pf::CommonDialog::ShowColor(color, 5);
-    if (!self || isUnloading())
-        return;
-    setFace(cmdBackColor, color);
-    mSettings.BackColor = color;
+    chooseColor(cmdBackColor, mSettings.BackColor);
 }
 
 void frmSettings::chkBackPic_Click()
