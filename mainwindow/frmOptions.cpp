@@ -7,6 +7,7 @@
 #include "mainwindow/frmOptionsParts.h"
 #include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
+#include "notedialogs/modAlarmControls.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/Mouse.h"
@@ -242,9 +243,7 @@ void frmOptions::cmdOK_Click()
         return;
     }
     if (CheckLabel::value(chkSoundFile) == 1 && o.SoundFile.isEmpty()) {
-        pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                        "Please enter a valid sound file."),
-                         pf::MsgBox::Critical, QStringLiteral("Alarm Sound Error"));
+        modAlarmControls::TellNoSoundFile();
         selectTab(3);
         cmdSoundFile->setFocus(Qt::OtherFocusReason);
         return;

@@ -235,10 +235,7 @@ template <class Props> bool AlarmPage<Props>::soundFileAccepted()
 {
     if (CheckLabel::value(chkSoundFile) != 1 || !mFields.SoundFile.isEmpty())
         return true;
-    pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                    "Please enter a valid sound file."),
-                     pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                     QStringLiteral("Alarm Sound Error"));
+    modAlarmControls::TellNoSoundFile();
     return false;
 }
 
