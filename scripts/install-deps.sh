@@ -5,7 +5,7 @@ pkgs=(cmake ninja-build g++ pkg-config make
       qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
       libsodium-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
       python3 python3-pil qt6-qpa-plugins
-      xvfb openbox trayer xdotool x11-utils
+      xvfb openbox trayer xdotool x11-utils faketime
       libcups2-dev cups-daemon cups-client poppler-utils pulseaudio pulseaudio-utils)
 # extra packages a make target needs besides these (clang for make sanitize)
 pkgs+=("$@")

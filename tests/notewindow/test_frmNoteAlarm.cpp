@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 
 namespace
 {
@@ -214,6 +215,68 @@ TEST_F(NoteAlarm, ClockChangeReArmsFromTheNewTime)
     const int now = w->TimerId;
     modForms::WindowProc(w, modForms::WM_TIMECHANGE, 1, 0);
     EXPECT_EQ(w->TimerId, now);
+}
+
+// The machine sleeps past the alarm: the monotonic timer stood still, and the
+// clock either was announced as set on waking or was not.
+TEST_F(NoteAlarm, AlarmThatCameDueInSleepRingsOnceOnWaking)
+{
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "with the clock-set signal" : "without it");
+        auto p = jotling();
+        setAlarm(*p, pf::Clock::now().addSecs(3600));
+        p->FlashOn = vbFalse;
+        p->SoundFileOn = vbTrue;
+        p->SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
+        QFile f(p->SoundFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        frmNote* w = window(p);
+        const int slept = w->TimerId;
+        ASSERT_TRUE(modAlarm::isLookingAtClock());
+        pf::Clock::advance(2 * 3600 * 1000LL);
+        sounds.clear();
+        if (announced)
+            pf::WindowSystem::simulateClockChange();
+        modAlarm::lookAtClock();
+        ASSERT_NE(w->TimerId, slept);
+        EXPECT_EQ(pf::Timers::intervalOf(w, w->TimerId), 0);
+        ASSERT_TRUE(pf::Timers::fire(w, w->TimerId));
+        EXPECT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(p->AlarmOn, vbFalse);
+        // Later looks and clock changes ring nothing more; no alarm is left to
+        // look at the clock for.
+        pf::WindowSystem::simulateClockChange();
+        modAlarm::lookAtClock();
+        EXPECT_EQ(runningTimers(w), 0);
+        EXPECT_EQ(sounds.size(), 1u);
+        EXPECT_FALSE(modAlarm::isLookingAtClock());
+    }
+}
+
+TEST_F(NoteAlarm, SteadyClockIsNoJump)
+{
+    auto p = jotling();
+    setAlarm(*p, pf::Clock::now().addSecs(3600));
+    frmNote* w = window(p);
+    const int id = w->TimerId;
+    modAlarm::lookAtClock();
+    EXPECT_EQ(w->TimerId, id);
+    pf::Clock::advance(1500); // timers run late and clocks are slewed a little
+    modAlarm::lookAtClock();
+    EXPECT_EQ(w->TimerId, id);
+}
+
+TEST_F(NoteAlarm, ChangeOfTheZonesOffsetReArms)
+{
+    auto p = jotling();
+    setAlarm(*p, pf::Clock::now().addSecs(3600));
+    frmNote* w = window(p);
+    const int id = w->TimerId;
+    pf::Clock::setZone(QTimeZone(3 * 3600));
+    modAlarm::lookAtClock();
+    EXPECT_NE(w->TimerId, id);
+    EXPECT_EQ(runningTimers(w), 1);
 }
 
 } // namespace
