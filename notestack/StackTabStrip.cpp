@@ -40,9 +40,18 @@ int StackTabBar::textMarginsPx(int index) const
 
 QSize StackTabBar::tabSizeHint(int index) const
 {
-    QSize s = QTabBar::tabSizeHint(index);
-    s.setWidth(m_captionWidthPx + textMarginsPx(index));
-    return s;
+    if (!m_tabSize.isValid()) {
+        m_tabSize = QTabBar::tabSizeHint(index);
+        m_tabSize.setWidth(textMarginsPx(index));
+    }
+    return {m_captionWidthPx + m_tabSize.width(), m_tabSize.height()};
+}
+
+void StackTabBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        m_tabSize = QSize();
+    QTabBar::changeEvent(event);
 }
 
 QSize StackTabBar::minimumTabSizeHint(int index) const

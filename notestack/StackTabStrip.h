@@ -16,10 +16,14 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int textMarginsPx(int index) const;
     int m_captionWidthPx = 100;
+    // Every tab has the same size: asked of the style once, again after a
+    // change of style or font. Adding a tab lays out every tab again.
+    mutable QSize m_tabSize;
 };
 
 class StackTabStrip : public QWidget

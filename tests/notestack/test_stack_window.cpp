@@ -255,6 +255,21 @@ TEST_F(NoteStackTest, MissingPicturesLeaveButtonsEmpty)
     EXPECT_TRUE(st->imgHide->pixmap().isNull());
 }
 
+TEST_F(NoteStackTest, TabsFollowAChangeOfFont)
+{
+    st->show();
+    add(makeNote(1, "one"));
+    add(makeNote(2, "two"));
+    StackTabBar* bar = st->tabNotes->bar();
+    const int before = bar->tabRect(1).height();
+    QFont big = st->tabNotes->font();
+    big.setPointSizeF(big.pointSizeF() * 3);
+    st->tabNotes->setFont(big);
+    add(makeNote(3, "three"));
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_GT(bar->tabRect(i).height(), before + 10) << "tab " << i;
+}
+
 TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
 {
     // The style's text area of a tab holds the ink of every caption that was
