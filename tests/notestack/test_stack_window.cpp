@@ -273,10 +273,11 @@ TEST_F(NoteStackTest, TabsFollowAChangeOfFont)
 TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
 {
     // The style's text area of a tab holds the ink of every caption that was
-    // fitted to the tab width, first and last letter included.
+    // fitted to the room of the tab, first and last letter included; a short
+    // title that the tab has room for stands whole.
     st->show();
-    const QStringList titles = {"MWMWMWMWMWMWMWMWMWMWMWMW", "WWWW", "fjfjfjfjfjfjfjfjfjfjfj",
-                                "Ay, Ay, Ay, Ay, Ay, Ay, Ay", "x"};
+    const QStringList titles = {"MWMWMWMWMWMWMWMWMWMWMWMW",   "WWWW", "fjfjfjfjfjfjfjfjfjfjfj",
+                                "Ay, Ay, Ay, Ay, Ay, Ay, Ay", "x",    "Locked one"};
     for (int i = 0; i < titles.size(); ++i)
         add(makeNote(i + 1, titles[i]));
     StackTabBar* bar = st->tabNotes->bar();
@@ -286,7 +287,7 @@ TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
         SCOPED_TRACE(titles[i].toStdString());
         const QString caption = bar->tabText(i);
         ASSERT_FALSE(caption.isEmpty());
-        EXPECT_LE(fm.horizontalAdvance(caption), pf::Twips::toPx(st->TabWidth));
+        EXPECT_LE(fm.horizontalAdvance(caption), st->tabNotes->captionRoomPx());
         QStyleOptionTab opt;
         opt.initFrom(bar);
         opt.rect = bar->tabRect(i);
@@ -295,5 +296,8 @@ TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
         const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
         EXPECT_GE(text.width(), fm.boundingRect(caption).width() + 1)
             << "tab " << opt.rect.width() << " px, text area " << text.width() << " px";
+        // The caption may take the tab's width but for a pad inside its frame.
+        EXPECT_GE(text.width(), opt.rect.width() - 12);
     }
+    EXPECT_EQ(bar->tabText(5), QStringLiteral("Locked one"));
 }
