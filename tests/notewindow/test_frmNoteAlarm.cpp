@@ -33,6 +33,16 @@ protected:
         p.AlarmTimeSecond = qint16(when.time().second());
     }
 
+    // The Jotling rings by sound alone, from a file that is there.
+    void ringsBySound(clsNoteProps& p)
+    {
+        p.FlashOn = vbFalse;
+        p.SoundFileOn = vbTrue;
+        p.SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
+        QFile f(p.SoundFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
     static int runningTimers(frmNote* w)
     {
         int n = 0;
@@ -46,12 +56,7 @@ TEST_F(NoteAlarm, AlarmAheadArmsTimerAndRingsWhenDue)
 {
     auto p = jotling();
     setAlarm(*p, pf::Clock::now().addSecs(90));
-    p->FlashOn = vbFalse;
-    p->SoundFileOn = vbTrue;
-    p->SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
-    QFile f(p->SoundFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ringsBySound(*p);
     frmNote* w = window(p);
     EXPECT_EQ(w->AlarmTimerOn, vbTrue);
     EXPECT_EQ(pf::Timers::intervalOf(w, w->TimerId), 90000);
@@ -225,12 +230,7 @@ TEST_F(NoteAlarm, AlarmThatCameDueInSleepRingsOnceOnWaking)
         SCOPED_TRACE(announced ? "with the clock-set signal" : "without it");
         auto p = jotling();
         setAlarm(*p, pf::Clock::now().addSecs(3600));
-        p->FlashOn = vbFalse;
-        p->SoundFileOn = vbTrue;
-        p->SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
-        QFile f(p->SoundFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
+        ringsBySound(*p);
         frmNote* w = window(p);
         const int slept = w->TimerId;
         ASSERT_TRUE(modAlarm::isLookingAtClock());

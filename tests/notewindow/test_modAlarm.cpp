@@ -29,6 +29,17 @@ protected:
         p.AlarmTimeSecond = qint16(s);
         return p;
     }
+
+    // The delay asked now for an alarm at these six fields.
+    static void expectDelay(const int (&when)[6], qint32 expectedSeconds, VBBool expectedValid)
+    {
+        qint32 seconds = -5;
+        VBBool valid = 7;
+        modAlarm::GetAlarmDelay(seconds, valid,
+                                alarm(when[0], when[1], when[2], when[3], when[4], when[5]));
+        EXPECT_EQ(seconds, expectedSeconds);
+        EXPECT_EQ(valid, expectedValid);
+    }
 };
 
 TEST_F(AlarmDelay, Table)
@@ -63,13 +74,7 @@ TEST_F(AlarmDelay, Table)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         at(c.now[0], c.now[1], c.now[2], c.now[3], c.now[4], c.now[5]);
-        qint32 seconds = -5;
-        VBBool valid = 7;
-        modAlarm::GetAlarmDelay(
-            seconds, valid,
-            alarm(c.when[0], c.when[1], c.when[2], c.when[3], c.when[4], c.when[5]));
-        EXPECT_EQ(seconds, c.seconds);
-        EXPECT_EQ(valid, c.valid);
+        expectDelay(c.when, c.seconds, c.valid);
     }
 }
 
@@ -129,13 +134,7 @@ TEST_F(AlarmDelay, AcrossDaylightSavingChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pf::Clock::setNow(c.now);
-        qint32 seconds = -5;
-        VBBool valid = 7;
-        modAlarm::GetAlarmDelay(
-            seconds, valid,
-            alarm(c.when[0], c.when[1], c.when[2], c.when[3], c.when[4], c.when[5]));
-        EXPECT_EQ(seconds, c.seconds);
-        EXPECT_EQ(valid, c.valid);
+        expectDelay(c.when, c.seconds, c.valid);
     }
 }
 
