@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTimeZone>
 
 namespace
 {
@@ -109,6 +110,19 @@ TEST_F(StackClock, AlarmThatCameDueInSleepMovesOnceOnWaking)
         pf::WindowSystem::simulateClockChange();
         EXPECT_EQ(tagsOf(desktopNotes()).count(tag), 1);
     }
+}
+
+TEST_F(StackClock, SpringChangeArmsTheRealTimeLeft)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    pf::Clock::setZone(berlin);
+    pf::Clock::setNow(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 46), berlin));
+    auto p = withAlarm(makeNote(1, "spring"), 2026, 3, 29);
+    p->AlarmTimeHour = 3;
+    p->AlarmTimeSecond = 20;
+    add(p);
+    EXPECT_EQ(pf::Timers::intervalOf(st, 1), 34000);
 }
 
 TEST_F(StackClock, ClockSetBackGivesLongerDelays)
