@@ -44,19 +44,6 @@ QLabel* label(QWidget* parent, const QString& text, double l, double t, double w
 
 } // namespace
 
-frmSplash* frmSplash::instance()
-{
-    return pf::GlobalForm<frmSplash>::get();
-}
-frmSplash* frmSplash::ifLoaded()
-{
-    return pf::GlobalForm<frmSplash>::ifLoaded();
-}
-void frmSplash::unloadInstance()
-{
-    pf::GlobalForm<frmSplash>::unload();
-}
-
 frmSplash::frmSplash()
     : pf::Form(QStringLiteral("frmSplash"), nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {

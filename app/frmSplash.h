@@ -9,15 +9,10 @@
 
 class QLabel;
 
-class frmSplash : public pf::Form
+class frmSplash : public pf::Form, public pf::SingleForm<frmSplash>
 {
     Q_OBJECT
 public:
-    // The single instance; loading it builds the window hidden.
-    static frmSplash* instance();
-    static frmSplash* ifLoaded();
-    static void unloadInstance();
-
     ~frmSplash() override;
 
     // Sets the status text and repaints it at once (start-up keeps the thread

@@ -3,6 +3,7 @@
 #include "app/modInit.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/SingleInstance.h"
 #include "platformgui/MsgBoxGui.h"
 
@@ -12,6 +13,7 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -31,6 +33,16 @@ void installTestBoxHandler()
         std::fflush(stderr);
         return pf::MsgBox::defaultAnswer(box);
     });
+}
+
+// Set while main() runs its loop: an exit() then comes from a library below
+// it (Qt's xcb plugin when the X connection breaks), not from our own end.
+bool g_looping = false;
+
+void saveAtExit()
+{
+    if (g_looping && !pf::Program::ended())
+        modInit::SaveWithoutDisplay();
 }
 
 } // namespace
@@ -66,7 +78,18 @@ int main(int argc, char** argv)
     // Queued: the unload that empties the list finishes before the loop ends.
     pf::Forms::setLastUnloadedHook(
         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
-    const int rc = app.exec();
+    // Registered once start-up has made what the save needs: what is made
+    // after an atexit registration is destroyed before the handler runs.
+    g_looping = true;
+    std::atexit(saveAtExit);
+    // An end asked for during start-up runs before the loop; one asked for
+    // inside a long run, once the run has unwound and the loop was left.
+    int rc = 0;
+    if (!pf::Program::runPendingEnd()) {
+        rc = app.exec();
+        pf::Program::runPendingEnd();
+    }
+    g_looping = false;
     pf::SingleInstance::release();
-    return rc;
+    return pf::Program::ended() ? pf::Program::endCode() : rc;
 }

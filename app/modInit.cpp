@@ -13,6 +13,7 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/SingleInstance.h"
 #include "platform/Twips.h"
 #include "platformgui/WindowSystem.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cstdio>
 
 namespace modInit
 {
@@ -39,6 +42,21 @@ void fatal(const QString& text)
     g_fatal = true;
     pf::MsgBox::show(text, pf::MsgBox::OKOnly | pf::MsgBox::Critical,
                      QStringLiteral("Fatal Program Error"));
+}
+
+// Another copy holds the lock, or (with a reason) no lock could be had: either
+// way no second writer of the data folder may start.
+void refuseSecondWriter()
+{
+    const QString why = pf::SingleInstance::failure();
+    pf::SingleInstance::release();
+    if (why.isEmpty())
+        fatal(kSecondCopy);
+    else
+        fatal(QStringLiteral("Razozodi cannot make sure that no other copy of it is running:\n") +
+              why +
+              QStringLiteral("\nIt does not start, so that two copies cannot overwrite "
+                             "each other's Razozodi."));
 }
 
 // A failing action of start-up is passed over; the next one runs.
@@ -97,8 +115,24 @@ void ConnectCore()
         {&modCreateNote::CreateNote, &modCreateNote::ShowNow, &modForms::SaveAllNotesQuiet});
 }
 
+void SaveWithoutDisplay()
+{
+    pf::Program::eventsGone();
+    // A box would need the display; what it says goes to the error output.
+    pf::MsgBox::setHandler([](const pf::MsgBox::Shown& box) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.prompt));
+        return pf::MsgBox::defaultAnswer(box);
+    });
+    attempt([] { modForms::SaveAllNotesQuiet(false); });
+    // A move or a save on the stack holds its batch open, and never finishes it.
+    attempt(modFileIO::WriteImageNow);
+}
+
 void Main()
 {
+    // An end asked for meanwhile (a signal while a box of start-up is open)
+    // waits until start-up has stopped at its next step.
+    pf::Program::LongRun run;
     ConnectCore();
     g_fatal = false;
     // 1
@@ -110,8 +144,7 @@ void Main()
     // its own: copies with other runtime folders would overwrite each other's notes.
     const QString dataDir = QDir::currentPath() + QStringLiteral("/Data");
     if (!pf::SingleInstance::acquire() || !pf::SingleInstance::acquireFolder(dataDir)) {
-        pf::SingleInstance::release();
-        fatal(kSecondCopy);
+        refuseSecondWriter();
         return;
     }
 
@@ -154,8 +187,7 @@ void Main()
     // A copy started at the same moment may have made the folder first.
     if (!pf::SingleInstance::acquireFolder(dataDir)) {
         attempt([] { frmSplash::unloadInstance(); });
-        pf::SingleInstance::release();
-        fatal(kSecondCopy);
+        refuseSecondWriter();
         return;
     }
     setDataPaths(dataDir);
@@ -182,6 +214,9 @@ void Main()
             menu->setHeight(3540 * gScaleFactor);
     });
 
+    if (pf::Program::stopping())
+        return;
+
     // 14
     gVersionText = QStringLiteral("v.1.0.0");
 
@@ -199,6 +234,8 @@ void Main()
     attempt(modFileIO::ReadDataFile);
     while (gReadingData)
         pf::Clock::DoEvents();
+    if (pf::Program::stopping())
+        return;
 
     // 17
     attempt([] { modTimers::SetAutoSaveTimer(vbTrue); });

@@ -14,6 +14,11 @@ void Main();
 // Main does it first; tests of the windows do it before they start.
 void ConnectCore();
 
+// The display has gone and the process is ending under us (an exit() from
+// below the event loop): commits the text being edited and saves every changed
+// Jotling, pumping no message and showing no box.
+void SaveWithoutDisplay();
+
 // A fatal check stopped start-up; the program is to end.
 bool EndedFatally();
 

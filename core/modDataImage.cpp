@@ -82,40 +82,68 @@ bool findPwd(const QByteArray& image, qint64 start, qint64 length, qint32& at, q
     return true;
 }
 
-// `file` with the clear password of each record replaced by the verifier that
-// `verifierOf` gives for its entry (index, number), positions and lengths
-// moved to match. Entries are those found in the first `scanned` bytes.
-QByteArray withVerifiers(const QByteArray& file, qint64 scanned,
-                         const std::function<QString(qint32, qint32)>& verifierOf)
+bool recordReads(const QByteArray& image, qint64 start, qint64 length)
+{
+    constexpr qint32 kTexts = 70; // the fixed fields before the first text
+    if (start < 0 || length < kTexts || start + length > image.size())
+        return false;
+    qint64 pos = start + kTexts;
+    const qint64 end = start + length;
+    for (int i = 0; i < 8; ++i) {
+        if (pos + 4 > end)
+            return false;
+        const qint64 n = longAt(image, pos);
+        if (n < 0 || n > end - pos - 4)
+            return false;
+        pos += 4 + n;
+    }
+    return true;
+}
+
+qint32 readableRecords(const QByteArray& file)
+{
+    qint32 n = 0;
+    for (const Entry& e : scanDirectory(file, file.size()))
+        if (e.valid && recordReads(file, e.position - 1, e.length))
+            ++n;
+    return n;
+}
+
+QByteArray
+replacePasswords(const QByteArray& file,
+                 const std::function<std::optional<QString>(qint32, const QString&)>& replace)
 {
     struct Cut {
         qint64 at;
         qint64 size;
         QByteArray field;
     };
-    const QList<Entry> entries = scanDirectory(file, scanned);
-    QList<Cut> cuts;
+    const QList<Entry> entries = scanDirectory(file, file.size());
+    std::map<qint64, Cut> cuts; // by place: two entries may name one record
     for (qint32 i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (!e.valid)
+        const qint64 start = qint64(e.position) - 1;
+        const qint64 dirEnd = kHeader + kEntry * (i + 1);
+        if (e.length < 0 || start < dirEnd || start >= file.size())
             continue;
-        const QString verifier = verifierOf(i, e.number);
         qint32 at = 0, size = 0;
         QString pwd;
-        if (verifier.isEmpty() || !findPwd(file, e.position - 1, e.length, at, size, pwd) ||
-            !modPassword::IsClearPassword(pwd))
+        if (!findPwd(file, start, qMin<qint64>(e.length, file.size() - start), at, size, pwd))
+            continue;
+        const std::optional<QString> with = replace(i, pwd);
+        if (!with || cuts.count(at))
             continue;
         QByteArray field;
         qint32 p = 0;
-        modStreams::PutString(verifier, p, field);
+        modStreams::PutString(*with, p, field);
         field.truncate(p);
-        cuts.append({at, size, field});
+        cuts.emplace(at, Cut{at, size, field});
     }
-    if (cuts.isEmpty())
+    if (cuts.empty())
         return file;
-    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at > b.at; });
     QByteArray out = file;
-    for (const Cut& c : cuts) {
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        const Cut& c = it->second;
         const qint32 delta = qint32(c.field.size() - c.size);
         out.replace(qsizetype(c.at), qsizetype(c.size), c.field);
         for (qint32 k = 0; k < entries.size(); ++k) {
@@ -129,6 +157,30 @@ QByteArray withVerifiers(const QByteArray& file, qint64 scanned,
         }
         if (longAt(out, 0) > c.at)
             setLongAt(out, 0, longAt(out, 0) + delta);
+    }
+    return out;
+}
+
+QByteArray withoutCutPasswords(const QByteArray& file)
+{
+    constexpr qint32 kTexts = 70;
+    constexpr qint64 kClearBytes = 32; // 16 characters
+    QByteArray out = file;
+    const QList<Entry> entries = scanDirectory(file, file.size());
+    for (const Entry& e : entries) {
+        const qint64 start = qint64(e.position) - 1;
+        if (e.length < 0 || start < kHeader || start + e.length <= file.size())
+            continue;
+        qint64 pos = start + kTexts;
+        for (int i = 0; i < 3 && pos + 4 <= file.size(); ++i) {
+            const qint64 n = longAt(file, pos);
+            pos = n < 0 ? file.size() : pos + 4 + n;
+        }
+        if (pos + 4 > file.size())
+            continue;
+        const qint64 n = longAt(file, pos);
+        if (n > 0 && n <= kClearBytes && pos + 4 + n > file.size())
+            std::memset(out.data() + pos + 4, 0, size_t(file.size() - pos - 4));
     }
     return out;
 }

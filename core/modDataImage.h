@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtEndian>
 #include <functional>
+#include <optional>
 
 namespace modDataImage
 {
@@ -48,11 +49,24 @@ bool holdsRecords(const QByteArray& file);
 bool findPwd(const QByteArray& image, qint64 start, qint64 length, qint32& at, qint32& size,
              QString& pwd);
 
-// `file` with the clear password of each record replaced by the verifier that
-// `verifierOf` gives for its entry (index, number), positions and lengths
-// moved to match. Entries are those found in the first `scanned` bytes.
-QByteArray withVerifiers(const QByteArray& file, qint64 scanned,
-                         const std::function<QString(qint32, qint32)>& verifierOf);
+// True when the record at `start` (0-based) of `length` bytes lies inside the
+// image and all of its fields can be read from it.
+bool recordReads(const QByteArray& image, qint64 start, qint64 length);
+
+// How many of the file's records can be read.
+qint32 readableRecords(const QByteArray& file);
+
+// `file` with the Pwd of each record replaced by what `replace` gives for its
+// entry (index, Pwd as stored; no value: left as it is), positions and lengths
+// moved to match. A record cut short by the end of the file counts as long as
+// its Pwd lies inside it.
+QByteArray
+replacePasswords(const QByteArray& file,
+                 const std::function<std::optional<QString>(qint32, const QString&)>& replace);
+
+// `file` with the characters of a clear password cut off by the end of the
+// file set to 0: no Pwd remains that could be replaced by its verifier.
+QByteArray withoutCutPasswords(const QByteArray& file);
 
 // The placeholder number under which entry `index` of the file as found
 // stands in the image while the store is being loaded.

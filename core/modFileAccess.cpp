@@ -26,62 +26,21 @@ QString systemReason(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 ReadResult readFile(const QString& path, QByteArray& bytes, qint64 limit, QString* reason)
 {
     bytes.clear();
-    const QByteArray name = QFile::encodeName(path);
-    Fd f;
-    // Without O_NONBLOCK opening a pipe waits for a writer.
-    do
-        f.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    while (f.fd < 0 && errno == EINTR);
-    if (f.fd < 0) {
-        const int err = errno;
-        setReason(reason, systemReason(err));
-        return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    }
-    struct stat st {
-    };
-    if (::fstat(f.fd, &st) != 0) {
-        setReason(reason, systemReason(errno));
-        return ReadResult::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setReason(reason, QStringLiteral("Not a regular file"));
-        return ReadResult::NotRegular;
-    }
-    if (st.st_size > limit) {
+    PartReader file;
+    const ReadResult opened = file.open(path, reason);
+    if (opened != ReadResult::Read)
+        return opened;
+    if (file.size() > limit) {
         setReason(reason, QStringLiteral("File too large"));
         return ReadResult::TooLarge;
     }
-    QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < st.st_size) {
-        const ssize_t n = ::read(f.fd, data.data() + got, size_t(st.st_size - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            setReason(reason, systemReason(errno));
-            return ReadResult::Failed;
-        }
-        if (n == 0)
-            break; // it shrank meanwhile: what is there is the file
-        got += n;
-    }
-    data.truncate(qsizetype(got));
-    bytes = std::move(data);
-    return ReadResult::Read;
+    // What shrank meanwhile reads as what is there.
+    return file.readAt(0, file.size(), bytes, reason) ? ReadResult::Read : ReadResult::Failed;
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason)
@@ -108,6 +67,65 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason)
         setReason(reason, file.errorString());
         return false;
     }
+    return true;
+}
+
+PartReader::~PartReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+ReadResult PartReader::open(const QString& path, QString* reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Without O_NONBLOCK opening a pipe waits for a writer.
+    do
+        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0) {
+        const int err = errno;
+        setReason(reason, systemReason(err));
+        return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat st {
+    };
+    if (::fstat(m_fd, &st) != 0) {
+        setReason(reason, systemReason(errno));
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setReason(reason, QStringLiteral("Not a regular file"));
+        return ReadResult::NotRegular;
+    }
+    if (st.st_size > kMaxFileBytes) {
+        setReason(reason, QStringLiteral("File too large"));
+        return ReadResult::TooLarge;
+    }
+    m_size = st.st_size;
+    return ReadResult::Read;
+}
+
+bool PartReader::readAt(qint64 offset, qint64 count, QByteArray& bytes, QString* reason)
+{
+    bytes.clear();
+    count = qBound<qint64>(0, count, m_size - offset);
+    QByteArray data(qsizetype(count), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(m_fd, data.data() + got, size_t(count - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setReason(reason, systemReason(errno));
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.truncate(qsizetype(got));
+    bytes = std::move(data);
     return true;
 }
 

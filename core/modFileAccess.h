@@ -32,4 +32,25 @@ ReadResult readFile(const QString& path, QByteArray& bytes, qint64 limit = kMaxF
 // reason ("No space left on device") in `reason` when given.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
+// A regular file opened for reading in parts, so that a reader can take only
+// what the file's own header reaches. open() refuses what readFile refuses.
+class PartReader
+{
+public:
+    PartReader() = default;
+    ~PartReader();
+    PartReader(const PartReader&) = delete;
+    PartReader& operator=(const PartReader&) = delete;
+
+    ReadResult open(const QString& path, QString* reason = nullptr);
+    // The size the file had when opened.
+    qint64 size() const { return m_size; }
+    // `count` bytes from `offset` on, fewer only at the end of the file.
+    bool readAt(qint64 offset, qint64 count, QByteArray& bytes, QString* reason = nullptr);
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
 } // namespace modFileAccess

@@ -2,6 +2,7 @@
 
 #include "core/WindowCalls.h"
 #include "core/modDataImage.h"
+#include "core/modDataStore.h"
 #include "core/modFileAccess.h"
 #include "core/modGlobals.h"
 #include "core/modPassword.h"
@@ -10,13 +11,16 @@
 #include "core/modTimers.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace modFileIO
@@ -30,9 +34,25 @@ using namespace modDataImage;
 int g_busyWaitLimitMs = 5000;
 float g_loadPauseSeconds = 0.1f;
 QString g_lastDamagedCopy;
-// Set aside by this start's read, to be named to the user once loading ends.
-QString g_damagedThisStart;
-bool g_damagedMoved = false;
+
+// What this start's read found, told to the user once loading ends.
+struct Found {
+    bool damaged = false;   // not whole
+    QString damagedCopy;    // a damaged file's copy as found
+    bool moved = false;     // the file itself was moved there
+    QString unreadable;     // the system's reason the file could not be read
+    qint32 entries = 0;     // directory entries found
+    qint32 loaded = 0;      // Jotlings made of them
+    qint32 refused = 0;     // refused by the factory at its limit
+    qint32 backupNotes = 0; // readable records of a backup left unchanged
+    bool backupKept = false;
+};
+Found g_found;
+// Entries of this start's file whose clear password became a verifier: their
+// Jotlings are marked changed, so that the file is rewritten with it.
+QSet<qint32> g_convertedEntries;
+// An unreadable data file is not written over in this run.
+QString g_writeBlocked;
 
 // Saves made while a batch is open, or while the store is being loaded, change
 // only the image; the file is then replaced once.
@@ -45,31 +65,11 @@ bool g_failureShown = false;
 bool g_lastWriteFailed = false;
 int g_writes = 0;
 
-// After a start that replaced an older file's clear passwords: the file as
-// found, the verifiers by directory entry, and where its copies went. Once the
-// converted data file is written, the copies get the verifiers too.
-struct Conversion {
-    QByteArray found;
-    qint64 scanned = 0;
-    QMap<qint32, QString> verifiers;
-    QString damagedCopy;
-};
-Conversion g_conversion;
-QByteArray g_foundBytes;
-
 // Writes `bytes` as the whole new content of `path`, or leaves the old file.
 // Every file the program replaces goes through here.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* why = nullptr)
 {
     return modFileAccess::replaceFile(path, bytes, why);
-}
-
-// The file's bytes as they are now; empty when it is missing or no plain file.
-QByteArray readPlainFile(const QString& path)
-{
-    QByteArray bytes;
-    modFileAccess::readFile(path, bytes);
-    return bytes;
 }
 
 // A name `path` + `mark` + the time that no earlier copy has taken.
@@ -89,58 +89,159 @@ QString freeDamagedName(const QString& datPath)
     return freeName(datPath, QStringLiteral(".damaged-"));
 }
 
-// An earlier damaged copy that holds exactly these bytes, if any.
-QString sameDamagedCopy(const QString& datPath, const QByteArray& bytes)
+constexpr qint64 kEntriesChunk = 65536;
+
+// A data file as far as its directory reaches: the header, the entries up to
+// the last that names a record inside the file, and those records. A huge file
+// whose header describes a small store costs that store's size.
+modFileAccess::ReadResult readStore(const QString& path, QByteArray& bytes, qint64& fileSize,
+                                    QString* why)
+{
+    bytes.clear();
+    fileSize = 0;
+    modFileAccess::PartReader file;
+    const modFileAccess::ReadResult opened = file.open(path, why);
+    if (opened != modFileAccess::ReadResult::Read)
+        return opened;
+    fileSize = file.size();
+    const auto failed = [&] {
+        bytes.clear();
+        return modFileAccess::ReadResult::Failed;
+    };
+    QByteArray head;
+    if (!file.readAt(0, kHeader, head, why))
+        return failed();
+    qint64 reach = head.size();
+    if (head.size() == kHeader && longAt(head, 4) > 0) {
+        const qint64 count = qMin<qint64>(longAt(head, 4), (fileSize - kHeader) / kEntry);
+        qint64 firstRecord = fileSize;
+        qint64 lastEntryEnd = kHeader;
+        qint64 at = kHeader;
+        QByteArray chunk;
+        qint64 chunkAt = 0;
+        for (qint64 i = 0; i < count && at + kEntry <= firstRecord; ++i, at += kEntry) {
+            // A directory ends long before this many entries that name nothing.
+            if (at - lastEntryEnd >= kEntriesChunk * kEntry)
+                break;
+            if (at + kEntry > chunkAt + chunk.size()) {
+                chunkAt = at;
+                const qint64 want = qMin<qint64>(count - i, kEntriesChunk) * kEntry;
+                if (!file.readAt(at, want, chunk, why))
+                    return failed();
+                if (chunk.size() < kEntry)
+                    break; // it shrank meanwhile
+            }
+            const qint64 start = qint64(longAt(chunk, at - chunkAt + 4)) - 1;
+            const qint64 length = longAt(chunk, at - chunkAt + 8);
+            if (start < at + kEntry || length < 0 || start >= fileSize)
+                continue;
+            // A record cut off by the end of the file still reaches to it.
+            reach = qMax(reach, qMin(start + length, fileSize));
+            lastEntryEnd = at + kEntry;
+            if (start + length <= fileSize)
+                firstRecord = qMin(firstRecord, start);
+        }
+        // Entries after the last one that names a record name nothing.
+        reach = qMax(reach, lastEntryEnd);
+    }
+    if (!file.readAt(0, reach, bytes, why))
+        return failed();
+    return modFileAccess::ReadResult::Read;
+}
+
+// `bytes` with every clear password the file kept replaced by its verifier.
+// `converted` receives the entries whose password was replaced.
+QByteArray withoutClearPasswords(const QByteArray& bytes, QSet<qint32>* converted = nullptr)
+{
+    return replacePasswords(withoutCutPasswords(bytes),
+                            [&](qint32 i, const QString& pwd) -> std::optional<QString> {
+                                if (!modPassword::IsClearPassword(pwd))
+                                    return std::nullopt;
+                                if (converted)
+                                    converted->insert(i);
+                                return modPassword::MakeVerifier(pwd);
+                            });
+}
+
+// The file with no password at all: a copy whose clear passwords became
+// verifiers compares equal to the file it was made from.
+QByteArray withoutPasswords(const QByteArray& bytes)
+{
+    return replacePasswords(
+        bytes, [](qint32, const QString&) -> std::optional<QString> { return QString(); });
+}
+
+// Beyond the bytes the directory reaches a file holds no note; a copy takes
+// them along only when they are few.
+constexpr qint64 kTailKept = 1 << 20;
+
+// An earlier damaged copy that holds the same bytes but for its passwords.
+QString sameDamagedCopy(const QString& datPath, const QByteArray& copy)
 {
     const QFileInfo dat(datPath);
     const QFileInfoList copies = dat.dir().entryInfoList(
         {dat.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+    const QByteArray blind = withoutPasswords(copy);
     for (const QFileInfo& c : copies) {
-        if (c.size() == bytes.size() && readPlainFile(c.filePath()) == bytes)
+        QByteArray bytes;
+        if (modFileAccess::readFile(c.filePath(), bytes, 2 * qint64(copy.size()) + kTailKept) ==
+                modFileAccess::ReadResult::Read &&
+            withoutPasswords(bytes) == blind)
             return c.filePath();
     }
     return {};
 }
 
 // Copies a data file that cannot be read whole, before the end-of-start-up
-// save can overwrite the only copy of its notes. A start that meets the same
-// damaged file again names the copy it already made.
-void keepDamagedCopy(const QString& datPath, const QByteArray& bytes)
+// save can overwrite the only copy of its notes: as found, but with verifiers
+// for clear passwords, written through the checked writer. A start that meets
+// the same damaged file again names the copy it already made.
+void keepDamagedCopy(const QString& datPath, const QByteArray& found, const QByteArray& converted,
+                     qint64 fileSize)
 {
-    if (const QString same = sameDamagedCopy(datPath, bytes); !same.isEmpty()) {
-        g_lastDamagedCopy = g_damagedThisStart = same;
+    QByteArray copy = converted;
+    if (fileSize > found.size() && fileSize - found.size() <= kTailKept) {
+        QByteArray all;
+        if (modFileAccess::readFile(datPath, all, fileSize) == modFileAccess::ReadResult::Read &&
+            all.startsWith(found))
+            copy += all.mid(found.size());
+    }
+    if (const QString same = sameDamagedCopy(datPath, copy); !same.isEmpty()) {
+        g_lastDamagedCopy = g_found.damagedCopy = same;
         return;
     }
-    QFile file(freeDamagedName(datPath));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return;
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (ok)
-        g_lastDamagedCopy = g_damagedThisStart = file.fileName();
-    else
-        file.remove();
+    const QString name = freeDamagedName(datPath);
+    if (!name.isEmpty() && replaceFile(name, copy))
+        g_lastDamagedCopy = g_found.damagedCopy = name;
 }
 
-// Moves an unreadable data file out of the way under a name of its own.
+// Moves a pipe, folder or device in the data file's place out of the way.
 void moveDamagedFile(const QString& datPath)
 {
     const QString name = freeDamagedName(datPath);
     if (!name.isEmpty() && QFile::rename(datPath, name)) {
-        g_lastDamagedCopy = g_damagedThisStart = name;
-        g_damagedMoved = true;
+        g_lastDamagedCopy = g_found.damagedCopy = name;
+        g_found.moved = g_found.damaged = true;
     }
 }
 
-// The backup is the only other copy of the notes: one start that found no
-// record must not leave the user without both.
-void keepBackupWithRecords(const QString& bakPath, const QByteArray& replacement)
+// The backup is the other copy of the notes: it gives way only to a whole
+// file with at least as many readable records.
+void updateBackup(const QString& bakPath, const QByteArray& file, bool whole)
 {
-    if (holdsRecords(replacement) || !holdsRecords(readPlainFile(bakPath)))
+    QByteArray old;
+    qint64 oldSize = 0;
+    const modFileAccess::ReadResult read = readStore(bakPath, old, oldSize, nullptr);
+    // What cannot be read may hold every note.
+    if (read != modFileAccess::ReadResult::Read && read != modFileAccess::ReadResult::Missing)
         return;
-    const QString name = freeName(bakPath, QStringLiteral(".kept-"));
-    if (!name.isEmpty())
-        QFile::rename(bakPath, name);
+    const qint32 oldNotes = readableRecords(old);
+    if (whole && readableRecords(file) >= oldNotes) {
+        replaceFile(bakPath, file);
+        return;
+    }
+    g_found.backupKept = oldNotes > 0;
+    g_found.backupNotes = oldNotes;
 }
 
 void waitWhileBusy()
@@ -163,77 +264,6 @@ struct ReadingGuard {
     ~ReadingGuard() { gReadingData = vbFalse; }
 };
 
-// The header describes the image after every change, so that the directory
-// can be read back between writes.
-void syncHeader()
-{
-    if (gDataImage.size() >= kHeader && gDataLength >= kHeader) {
-        setLongAt(gDataImage, 0, gDataLength);
-        setLongAt(gDataImage, 4, gDataNoteCount);
-    }
-}
-
-// Removes the entry listed last under `tag`, and its record.
-void removeRecord(qint32 tag)
-{
-    syncHeader();
-    struct Sync {
-        ~Sync() { syncHeader(); }
-    } sync;
-    const QList<Entry> entries = scanDirectory(gDataImage, gDataLength);
-    qint32 found = -1;
-    for (qint32 i = 0; i < entries.size() && i < gDataNoteCount; ++i) {
-        if (entries[i].number == tag)
-            found = i;
-    }
-    if (found < 0)
-        return;
-    const Entry e = entries[found];
-    gDataImage.remove(qsizetype(kHeader + kEntry * found), qsizetype(kEntry));
-    gDataLength -= qint32(kEntry);
-    --gDataNoteCount;
-    const qint32 remaining = qint32(qMin<qint64>(gDataNoteCount, entries.size() - 1));
-    for (qint32 k = 0; k < remaining; ++k) {
-        const qint64 at = kHeader + kEntry * k + 4;
-        setLongAt(gDataImage, at, longAt(gDataImage, at) - qint32(kEntry));
-    }
-    const qint64 moved = qint64(e.position) - kEntry; // the record's position now
-    if (!e.valid || moved - 1 < kHeader || moved - 1 + e.length > gDataLength)
-        return;
-    gDataImage.remove(qsizetype(moved - 1), qsizetype(e.length));
-    gDataLength -= e.length;
-    for (qint32 k = 0; k < remaining; ++k) {
-        const qint64 at = kHeader + kEntry * k + 4;
-        const qint32 p = longAt(gDataImage, at);
-        if (p > moved)
-            setLongAt(gDataImage, at, p - e.length);
-    }
-}
-
-// Adds the record as the first entry, the record itself at the end.
-bool addRecord(qint32 tag, const QByteArray& record)
-{
-    const qint64 oldLength = gDataLength;
-    const qint64 length = record.size();
-    if (oldLength + kEntry + length > std::numeric_limits<qint32>::max())
-        return false;
-    const qint32 others = qint32(qMin<qint64>(gDataNoteCount, (oldLength - kHeader) / kEntry));
-    for (qint32 k = 0; k < others; ++k) {
-        const qint64 at = kHeader + kEntry * k + 4;
-        setLongAt(gDataImage, at, longAt(gDataImage, at) + qint32(kEntry));
-    }
-    QByteArray entry(qsizetype(kEntry), '\0');
-    setLongAt(entry, 0, tag);
-    setLongAt(entry, 4, qint32(oldLength + kEntry + 1));
-    setLongAt(entry, 8, qint32(length));
-    gDataImage.insert(qsizetype(kHeader), entry);
-    gDataImage.append(record);
-    ++gDataNoteCount;
-    gDataLength = qint32(oldLength + kEntry + length);
-    syncHeader();
-    return true;
-}
-
 bool deferred()
 {
     return g_batchDepth > 0 || gReadingData != vbFalse;
@@ -248,20 +278,6 @@ void showFailure(const QString& why)
                      pf::MsgBox::Exclamation, QStringLiteral("Razozodi Not Saved"));
 }
 
-// After the first write that holds the verifiers made at start-up, the copies
-// of the file as found lose its clear passwords too.
-void convertCopies()
-{
-    if (g_conversion.verifiers.isEmpty())
-        return;
-    const Conversion c = std::exchange(g_conversion, Conversion{});
-    const QByteArray converted =
-        withVerifiers(c.found, c.scanned, [&](qint32 i, qint32) { return c.verifiers.value(i); });
-    replaceFile(gBakPath, converted);
-    if (!c.damagedCopy.isEmpty() && QFileInfo(c.damagedCopy).isFile())
-        replaceFile(c.damagedCopy, converted);
-}
-
 // Replaces the data file with the image. A failure is told once, and again
 // only after a write has succeeded in between.
 bool writeImage()
@@ -271,13 +287,14 @@ bool writeImage()
     bool ok = false;
     {
         BusyGuard busy;
+        modDataStore::layOut();
         QByteArray content;
-        if (gDataNoteCount > 0) {
-            setLongAt(gDataImage, 0, gDataLength);
-            setLongAt(gDataImage, 4, gDataNoteCount);
+        if (gDataNoteCount > 0)
             content = gDataImage.left(gDataLength);
-        }
-        ok = replaceFile(gDatPath, content, &why);
+        if (!g_writeBlocked.isEmpty())
+            why = g_writeBlocked;
+        else
+            ok = replaceFile(gDatPath, content, &why);
         ++g_writes;
     }
     if (ok) {
@@ -285,7 +302,6 @@ bool writeImage()
         g_unwritten.clear();
         g_failureShown = false;
         g_lastWriteFailed = false;
-        convertCopies();
         return true;
     }
     for (const NotePropsPtr& p : std::exchange(g_unwritten, {}))
@@ -310,24 +326,16 @@ bool putInImage(const clsNoteProps& props, bool keep)
         return false; // a record past 2 GB: the file keeps its old one
     }
     record.truncate(length);
-    if (keep && qint64(gDataLength) + kEntry + record.size() > std::numeric_limits<qint32>::max())
+    if (keep &&
+        modDataStore::length() + kEntry + record.size() > std::numeric_limits<qint32>::max())
         return false;
-
-    if (gDataLength < kHeader || gDataImage.size() < gDataLength) {
-        gDataImage.clear();
-        gDataLength = 0;
-        gDataNoteCount = 0;
-    }
-    if (gDataLength > 0) {
-        removeRecord(props.Tag);
-        gDataImage.truncate(gDataLength);
-    } else if (keep) {
-        gDataImage = QByteArray(qsizetype(kHeader), '\0');
-        gDataLength = qint32(kHeader);
-        gDataNoteCount = 0;
-    }
+    modDataStore::remove(props.Tag);
+    if (keep)
+        modDataStore::add(props.Tag, record);
     g_imageAhead = true;
-    return !keep || addRecord(props.Tag, record);
+    if (!deferred())
+        modDataStore::layOut();
+    return true;
 }
 
 bool saveRecord(const clsNoteProps& props, bool keep, const NotePropsPtr& holder)
@@ -346,61 +354,52 @@ bool saveRecord(const clsNoteProps& props, bool keep, const NotePropsPtr& holder
     return writeImage();
 }
 
-// Records that stay in the file (refused at the limit, or past the one where
-// loading stopped) keep a verifier in place of an older file's clear
-// password, made once here rather than at every start.
-void keepVerifiers(QMap<qint32, QString>& verifiers)
+QString jotlings(qint32 n)
 {
-    for (const Entry& e : scanDirectory(gDataImage, gDataLength)) {
-        if (!e.valid || e.number >= 0 || verifiers.contains(-e.number - 1))
-            continue;
-        qint32 at = 0, size = 0;
-        QString pwd;
-        if (findPwd(gDataImage, e.position - 1, e.length, at, size, pwd) &&
-            modPassword::IsClearPassword(pwd))
-            verifiers.insert(-e.number - 1, modPassword::MakeVerifier(pwd));
-    }
-    const QByteArray image = gDataImage.left(gDataLength);
-    const QByteArray converted = withVerifiers(image, gDataLength, [&](qint32, qint32 number) {
-        return number < 0 ? verifiers.value(-number - 1) : QString();
-    });
-    if (converted != image) {
-        gDataImage = converted;
-        gDataLength = qint32(converted.size());
-        g_imageAhead = true;
-    }
-}
-
-// The kept records answer to no number from now on; the image's header
-// describes it, and an image without entries is empty.
-void settlePlaceholders()
-{
-    if (gDataNoteCount <= 0 || gDataLength < kHeader || gDataImage.size() < gDataLength) {
-        gDataImage.clear();
-        gDataLength = 0;
-        gDataNoteCount = 0;
-        return;
-    }
-    gDataImage.truncate(gDataLength);
-    const QList<Entry> entries = scanDirectory(gDataImage, gDataLength);
-    for (qint32 k = 0; k < entries.size() && k < gDataNoteCount; ++k)
-        if (entries[k].number < 0)
-            setLongAt(gDataImage, kHeader + kEntry * k, 0);
-    setLongAt(gDataImage, 0, gDataLength);
-    setLongAt(gDataImage, 4, gDataNoteCount);
+    return QString::number(n) + (n == 1 ? QStringLiteral(" Jotling") : QStringLiteral(" Razozodi"));
 }
 
 void tellDamaged()
 {
-    const QString name = g_damagedThisStart;
+    const Found& f = g_found;
     QString text = QStringLiteral("The data file ") + gDatPath + QStringLiteral(" is damaged.\n");
-    if (g_damagedMoved)
-        text += QStringLiteral("It could not be read and was moved to ") + name +
+    if (f.moved) {
+        text += QStringLiteral("It could not be read and was moved to ") + f.damagedCopy +
                 QStringLiteral(" with every Razozodi it holds.");
-    else
-        text += QStringLiteral("A copy of it as found is kept as ") + name +
-                QStringLiteral(";\nthe Razozodi that could be read have been loaded.");
+    } else {
+        text += QString::number(f.loaded) + QStringLiteral(" of the ") + jotlings(f.entries) +
+                QStringLiteral(" listed in it could be read and have been loaded.");
+        const qint32 kept = gDataNoteCount;
+        if (kept > 0)
+            text += QLatin1Char(' ') + jotlings(kept) +
+                    QStringLiteral(" not loaded stay in it and are tried again at the next start.");
+        if (!f.damagedCopy.isEmpty())
+            text += QStringLiteral("\nA copy of it as found is kept as ") + f.damagedCopy +
+                    QLatin1Char('.');
+    }
+    if (f.backupKept)
+        text += QStringLiteral("\nThe backup ") + gBakPath +
+                QStringLiteral(" was left as it was; it holds ") + jotlings(f.backupNotes) +
+                QLatin1Char('.');
     pf::MsgBox::show(text, pf::MsgBox::Exclamation, QStringLiteral("Data File Damaged"));
+}
+
+void tellUnreadable()
+{
+    pf::MsgBox::show(QStringLiteral("The data file ") + gDatPath +
+                         QStringLiteral(" cannot be read:\n") + g_found.unreadable +
+                         QStringLiteral("\n\nIt is left as it is and is not written over while "
+                                        "Razozodi runs. Once it can be read, start Razozodi "
+                                        "again."),
+                     pf::MsgBox::Exclamation, QStringLiteral("Data File Not Read"));
+}
+
+void tellRefused()
+{
+    pf::MsgBox::show(QStringLiteral("You cannot have more than 100 Razozodi.\n") +
+                         jotlings(g_found.refused) +
+                         QStringLiteral(" of the data file were not loaded; they are kept in it."),
+                     pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
 }
 
 } // namespace
@@ -422,8 +421,12 @@ bool SaveBatch::finish()
     m_open = false;
     --g_batchDepth;
     m_written = true;
-    if (!deferred() && g_imageAhead)
-        m_written = writeImage();
+    if (!deferred()) {
+        if (g_imageAhead)
+            m_written = writeImage();
+        else
+            modDataStore::layOut();
+    }
     return m_written;
 }
 
@@ -435,6 +438,13 @@ bool SaveNoteRecord(const clsNoteProps& props, bool keep)
 bool SaveNoteRecord(const NotePropsPtr& props, bool keep)
 {
     return props && saveRecord(*props, keep, props);
+}
+
+bool WriteImageNow()
+{
+    if (gReadingData != vbFalse || !g_imageAhead)
+        return true;
+    return writeImage();
 }
 
 bool LastSaveFailed()
@@ -475,38 +485,39 @@ bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArra
 {
     image.clear();
     length = 0;
-    g_foundBytes.clear();
 
-    QByteArray bytes;
-    const modFileAccess::ReadResult read = modFileAccess::readFile(datPath, bytes);
+    QByteArray found;
+    qint64 fileSize = 0;
+    QString why;
+    const modFileAccess::ReadResult read = readStore(datPath, found, fileSize, &why);
     if (read == modFileAccess::ReadResult::Missing) {
         QFile file(datPath);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.close();
+    } else if (read == modFileAccess::ReadResult::Failed) {
+        // Not damaged: it may hold every note and be readable tomorrow.
+        g_found.unreadable = why;
+        g_writeBlocked = QStringLiteral("It could not be read when Razozodi started:\n") + why;
+        return true;
     } else if (read != modFileAccess::ReadResult::Read) {
-        // Unreadable now is not lost, and a pipe or device in its place is no
-        // store: keep it out of the way of the next save.
+        // A pipe or device in its place is no store: keep it out of the way of
+        // the next save.
         moveDamagedFile(datPath);
         return true;
     }
 
-    if (!IsWholeImage(bytes))
-        keepDamagedCopy(datPath, bytes);
-    keepBackupWithRecords(bakPath, bytes);
-    replaceFile(bakPath, bytes);
+    // No file the program writes keeps a password in clear.
+    const QByteArray converted = withoutClearPasswords(found, &g_convertedEntries);
+    const bool whole = found.size() == fileSize && IsWholeImage(found);
+    g_found.damaged = !whole;
+    if (!whole)
+        keepDamagedCopy(datPath, found, converted, fileSize);
+    updateBackup(bakPath, converted, whole);
 
-    QByteArray header = bytes.left(qsizetype(kHeader));
-    header.resize(qsizetype(kHeader), '\0');
-    const qint32 total = longAt(header, 0);
-    const qint32 count = longAt(header, 4);
-    if (count < 1)
+    if (converted.size() < kHeader || longAt(converted, 4) < 1)
         return true;
-    // Never more than the file holds, whatever its header says.
-    image = bytes.left(qsizetype(qBound<qint64>(0, qint64(total), qint64(bytes.size()))));
-    if (image.size() < kHeader)
-        image.clear();
+    image = converted;
     length = qint32(image.size());
-    g_foundBytes = bytes;
     return true;
 }
 
@@ -516,83 +527,104 @@ bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded,
     const qint64 size = qMin<qint64>(length, image.size());
     if (size < kHeader)
         return false;
-    const qint32 count = longAt(image, 4);
     const QList<Entry> entries = scanDirectory(image, size);
+    const qint32 count = qint32(entries.size());
+    bool allRead = longAt(image, 4) == count;
     for (qint32 i = 0; i < count; ++i) {
+        // The program is ending: the records not reached stay in the image.
+        if (pf::Program::stopping())
+            return false;
         modStatus::SetStatus(QStringLiteral("Loading previously saved data ... (") +
                              QString::number(i + 1) + QStringLiteral(" of ") +
                              QString::number(count) + QStringLiteral(")"));
-        if (i >= entries.size() || !entries[i].valid)
-            return false;
+        // A record cut off or pointing elsewhere is skipped: the ones after it
+        // may lie whole.
+        if (!entries[i].valid) {
+            allRead = false;
+            continue;
+        }
         NotePropsPtr props;
+        QString stored;
+        if (verifiers) {
+            qint32 at = 0, pwdSize = 0;
+            findPwd(image, entries[i].position - 1, entries[i].length, at, pwdSize, stored);
+        }
         try {
             props = modStreams::ReadNoteRecord(image, entries[i].position, entries[i].length);
         } catch (const std::exception&) {
             return false;
         }
-        if (verifiers) {
-            qint32 at = 0, pwdSize = 0;
-            QString stored;
-            if (findPwd(image, entries[i].position - 1, entries[i].length, at, pwdSize, stored) &&
-                modPassword::IsClearPassword(stored))
-                verifiers->insert(i, props->Pwd);
-        }
+        if (verifiers && modPassword::IsClearPassword(stored))
+            verifiers->insert(i, props->Pwd);
+        if (g_convertedEntries.contains(i))
+            props->SaveTag = 1;
         bool made = false;
         try {
             made = windowCalls::createNote(props, props->NoteStackOn, windowCalls::LoadedNote);
         } catch (...) {
             return false;
         }
-        if (!made)
+        if (!made) {
+            ++g_found.refused;
             continue;
+        }
+        ++g_found.loaded;
         if (loaded)
             loaded->append(i);
         // The image holds every Jotling that exists, under its new number, in
         // place of the record it came from; the file is left as found.
         if (props->Tag >= 1)
             putInImage(*props, true);
-        removeRecord(placeholder(i));
+        modDataStore::remove(placeholder(i));
     }
-    return true;
+    return allRead;
 }
 
 void ReadDataFile()
 {
-    ReadingGuard reading;
-    gDataLength = 0;
-    gDataNoteCount = 0;
-    gDataImage.clear();
-    g_imageAhead = false;
-    g_unwritten.clear();
-    g_conversion = {};
-    g_damagedThisStart.clear();
-    g_damagedMoved = false;
-    try {
-        QByteArray image;
-        qint32 length = 0;
-        ReadDataFileImage(gDatPath, gBakPath, image, length);
-        if (length > 0) {
-            modTimers::Pause(g_loadPauseSeconds);
-            // Every readable record stands in the image under a placeholder
-            // until its Jotling takes its place; the rest are kept.
-            qint32 count = 0;
-            gDataImage = keptImage(image, length, {}, count, true);
-            gDataLength = qint32(gDataImage.size());
-            gDataNoteCount = count;
-            QList<qint32> loaded;
-            QMap<qint32, QString> verifiers;
-            LoadAllNotes(QByteArray(image), length, &loaded, &verifiers);
-            keepVerifiers(verifiers);
-            if (!verifiers.isEmpty())
-                g_conversion = {g_foundBytes, length, verifiers, g_damagedThisStart};
+    {
+        ReadingGuard reading;
+        gDataLength = 0;
+        gDataNoteCount = 0;
+        gDataImage.clear();
+        modDataStore::reset();
+        g_imageAhead = false;
+        g_unwritten.clear();
+        g_found = {};
+        g_convertedEntries.clear();
+        g_writeBlocked.clear();
+        try {
+            QByteArray image;
+            qint32 length = 0;
+            ReadDataFileImage(gDatPath, gBakPath, image, length);
+            if (length > 0) {
+                modTimers::Pause(g_loadPauseSeconds);
+                // Every readable record stands in the image under a placeholder
+                // until its Jotling takes its place; the rest are kept.
+                qint32 count = 0;
+                gDataImage = keptImage(image, length, {}, count, true);
+                gDataLength = qint32(gDataImage.size());
+                gDataNoteCount = count;
+                g_found.entries = qint32(scanDirectory(image, length).size());
+                g_found.loaded = g_found.refused = 0;
+                LoadAllNotes(image, length);
+                // The file still holds the clear passwords the image no longer does.
+                if (!g_convertedEntries.isEmpty())
+                    g_imageAhead = true;
+            }
+        } catch (...) {
+            // Start-up goes on with whatever was loaded; the flag is cleared below.
         }
-    } catch (...) {
-        // Start-up goes on with whatever was loaded; the flag is cleared below.
+        // The kept records answer to no number from now on.
+        modDataStore::numberPlaceholdersZero();
+        g_convertedEntries.clear();
     }
-    settlePlaceholders();
-    g_foundBytes.clear();
-    if (!g_damagedThisStart.isEmpty())
+    if (!g_found.unreadable.isEmpty())
+        tellUnreadable();
+    else if (g_found.damaged)
         tellDamaged();
+    if (g_found.refused > 0)
+        tellRefused();
 }
 
 QString LastDamagedCopy()

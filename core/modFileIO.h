@@ -5,7 +5,9 @@
 // file of 0 bytes. The program keeps an image of it in gDataImage (held from
 // index 0: gDataImage[0] is the file's first byte) and rewrites the whole file
 // from the image at every save. Every file is replaced atomically, so a failed
-// or interrupted write leaves the previous one whole.
+// or interrupted write leaves the previous one whole. While a batch is open or
+// the store is being loaded, gDataNoteCount and gDataLength follow every save
+// at once and gDataImage's bytes when the batch ends.
 #include "core/clsNoteProps.h"
 
 #include <QByteArray>
@@ -47,6 +49,11 @@ private:
     bool m_written = true;
 };
 
+// Writes the image now when it holds changes the file lacks, whatever batch is
+// open: the program ends without returning to the batch. Nothing while the
+// store is being loaded (the file is still as found). False when it failed.
+bool WriteImageNow();
+
 // True when the last write of the data file failed.
 bool LastSaveFailed();
 // How many times the data file has been replaced in this run (benchmarks and tests).
@@ -55,25 +62,30 @@ int WriteCount();
 // The start-up read: backs the file up, re-creates every stored Jotling through
 // the note factory, and leaves in the image the records that did not load
 // (number 0) and those of the Jotlings made, under their new numbers. The file
-// stays as found until the next write. Names a damaged file's copy to the
-// user. Clears gReadingData on every path.
+// stays as found until the next write. Tells the user of a damaged file (how
+// many notes were loaded, where its copy and the backup are), of a file that
+// cannot be read (which is then not written over in this run), and in one box
+// of the records refused at the factory's limit. Clears gReadingData on every
+// path.
 void ReadDataFile();
 
-// Reads the data file into `image` (its length in `length`; 0 for an empty
-// store) and makes the backup a byte copy of the file as found. A missing file
-// is created empty. A file that is not empty but not whole is first copied to
-// a file of its own beside it (see LastDamagedCopy), unless an earlier copy
-// holds the same bytes. A backup with records about to be replaced by a file
-// without any is first renamed to razozodi.bak.kept-<time>. Returns true.
+// Reads the data file, as far as its header and directory reach, into `image`
+// (its length in `length`; 0 for an empty store); clear passwords are replaced
+// by verifiers first. A missing file is created empty. A file that is not
+// whole is copied to a file of its own beside it (see LastDamagedCopy), unless
+// an earlier copy holds the same bytes but for its passwords. The backup gives
+// way only to a whole file with at least as many readable records. A file
+// that cannot be opened is left where it is. Returns true.
 bool ReadDataFileImage(const QString& datPath, const QString& bakPath, QByteArray& image,
                        qint32& length);
 
-// Hands the Jotling of every entry to the note factory, in directory order,
-// and stops at the first entry or record that cannot be read. Returns true
-// when it ran to the end. `loaded` receives the indexes of the entries the
-// factory made a Jotling of, `verifiers` the verifier that replaced the clear
-// password of an entry. Each Jotling made is put into the image under its
-// number (the file is not written).
+// Hands the Jotling of every entry to the note factory, in directory order.
+// An entry whose record does not lie inside the image is skipped; a record
+// that cannot be read ends loading. Returns true when every entry loaded or
+// was refused. `loaded` receives the indexes of the entries the factory made
+// a Jotling of, `verifiers` the verifier that replaced a clear password of an
+// entry. Each Jotling made is put into the image under its number (the file
+// is not written).
 bool LoadAllNotes(const QByteArray& image, qint32 length, QList<qint32>* loaded = nullptr,
                   QMap<qint32, QString>* verifiers = nullptr);
 

@@ -20,6 +20,18 @@ QByteArray encode(const QString& text)
     return out;
 }
 
+QString unstorable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() <= 0xFF)
+            continue;
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return {};
+}
+
 QStringList splitLines(const QByteArray& bytes)
 {
     QStringList lines;

@@ -13,6 +13,11 @@ namespace modTextFile
 // is dropped (a zero byte would end the text on reading).
 QByteArray encode(const QString& text);
 
+// The first character of `text` that these files cannot keep (one above
+// U+00FF), or an empty text when all fit. Editors refuse such text before
+// saving, as the files stay one byte per character for other copies to read.
+QString unstorable(const QString& text);
+
 // The lines of `bytes` up to the first zero byte. CR LF, a lone CR and a lone
 // LF each end a line; a last line without an ending counts when it is not
 // empty. TABs come back as blanks.

@@ -27,19 +27,6 @@ const QString kProgramTitle = QStringLiteral("Razozodi");
 const QString kProgramVersion = QStringLiteral("1.0.0");
 } // namespace
 
-frmAbout* frmAbout::instance()
-{
-    return pf::GlobalForm<frmAbout>::get();
-}
-frmAbout* frmAbout::ifLoaded()
-{
-    return pf::GlobalForm<frmAbout>::ifLoaded();
-}
-void frmAbout::unloadInstance()
-{
-    pf::GlobalForm<frmAbout>::unload();
-}
-
 QString frmAbout::versionText()
 {
     QString text = QCoreApplication::applicationVersion();

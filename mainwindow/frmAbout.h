@@ -8,14 +8,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class frmAbout : public pf::Form
+class frmAbout : public pf::Form, public pf::SingleForm<frmAbout>
 {
     Q_OBJECT
 public:
-    static frmAbout* instance();
-    static frmAbout* ifLoaded();
-    static void unloadInstance();
-
     // "Version " and the program's major.minor.revision.
     static QString versionText();
 

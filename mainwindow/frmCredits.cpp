@@ -20,19 +20,6 @@ const QStringList kTestEngineers = {
 };
 } // namespace
 
-frmCredits* frmCredits::instance()
-{
-    return pf::GlobalForm<frmCredits>::get();
-}
-frmCredits* frmCredits::ifLoaded()
-{
-    return pf::GlobalForm<frmCredits>::ifLoaded();
-}
-void frmCredits::unloadInstance()
-{
-    pf::GlobalForm<frmCredits>::unload();
-}
-
 frmCredits::frmCredits()
     : pf::Form(QStringLiteral("frmCredits"), nullptr,
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

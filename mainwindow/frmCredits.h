@@ -6,14 +6,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class frmCredits : public pf::Form
+class frmCredits : public pf::Form, public pf::SingleForm<frmCredits>
 {
     Q_OBJECT
 public:
-    static frmCredits* instance();
-    static frmCredits* ifLoaded();
-    static void unloadInstance();
-
     void OKButton_Click();
 
     QGroupBox* Frame1 = nullptr;

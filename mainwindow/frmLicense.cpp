@@ -27,19 +27,6 @@ QRect place(double l, double t, double w, double h)
 }
 } // namespace
 
-frmLicense* frmLicense::instance()
-{
-    return pf::GlobalForm<frmLicense>::get();
-}
-frmLicense* frmLicense::ifLoaded()
-{
-    return pf::GlobalForm<frmLicense>::ifLoaded();
-}
-void frmLicense::unloadInstance()
-{
-    pf::GlobalForm<frmLicense>::unload();
-}
-
 QString frmLicense::licensePath()
 {
     const QString folder = gImagesPath.isEmpty() ? QCoreApplication::applicationDirPath()

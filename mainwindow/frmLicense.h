@@ -9,14 +9,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmLicense : public pf::Form
+class frmLicense : public pf::Form, public pf::SingleForm<frmLicense>
 {
     Q_OBJECT
 public:
-    static frmLicense* instance();
-    static frmLicense* ifLoaded();
-    static void unloadInstance();
-
     // The program folder's license.txt: beside the images folder.
     static QString licensePath();
     // The licence's text; empty when the file is missing, unreadable or far

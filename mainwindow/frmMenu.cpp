@@ -1,35 +1,23 @@
 #include "mainwindow/frmMenu.h"
+#include "mainwindow/frmMenuPrivate.h"
 
-#include "core/modCopyObject.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
-#include "core/modTimers.h"
-#include "mainwindow/frmAbout.h"
-#include "mainwindow/frmOptions.h"
-#include "mainwindow/modHelp.h"
 #include "network/NoteListener.h"
-#include "notestack/frmNoteStack.h"
 #include "notewindow/modCreateNote.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/Forms.h"
-#include "platform/Mouse.h"
 #include "platform/Program.h"
 #include "platform/TermSignal.h"
 #include "platform/Twips.h"
 #include "platformgui/Color.h"
-#include "platformgui/Modal.h"
 #include "platformgui/TrayIcon.h"
-#include "platformgui/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 
@@ -37,17 +25,10 @@
 #include <QSessionManager>
 #endif
 
+using namespace frmMenuPrivate;
+
 namespace
 {
-
-// Design geometry in twips, before scaling.
-constexpr double kClientWidth = 4332;
-constexpr double kClientHeight = 3048;
-constexpr double kPicture = 480;
-constexpr double kCaptionHeight = 192;
-constexpr double kLogoLeft = 100, kLogoTop = 547, kLogoWidth = 600, kLogoHeight = 2400;
-constexpr double kGripLeft = 4200, kGripTop = 2900, kGripSize = 144;
-constexpr double kFontPoints = 8;
 
 struct ButtonDesign {
     const char* name; // the part between img/lbl and Up/Down
@@ -72,11 +53,6 @@ const ButtonDesign kButtons[] = {
     {"Help", "Razozodi Help", "help", 2950, 2275, 1032, 2, 4, frmMenu::Command::ShowHelp},
 };
 
-// Button indexes into kButtons.
-enum { bNew, bNoteStack, bOptions, bSave, bNtoD, bDtoN, bExit, bHelp };
-
-const QColor kPressedCaption = pf::Color::toQColor(0xFFFF00);
-
 QPixmap picture(const QString& name)
 {
     // A missing picture leaves the control empty.
@@ -97,57 +73,6 @@ QIcon programIcon()
 }
 
 } // namespace
-
-struct frmMenu::Button {
-    QLabel* up = nullptr;
-    QLabel* down = nullptr;
-    QLabel* lbl = nullptr;
-    VBBool* busy = nullptr;    // own flag of the three guarded buttons
-    QList<VBBool*> excludedBy; // a press does nothing while one of these is set
-    Command command = Command::NewNote;
-    int column = 1;
-    int row = 1;
-};
-
-// The one table of control places, in twips after scaling.
-struct frmMenu::Layout {
-    QHash<const QWidget*, TwipsRect> places;
-
-    void set(QWidget* w, const TwipsRect& r)
-    {
-        places[w] = r;
-        w->setGeometry(pf::Twips::toPx(r.left), pf::Twips::toPx(r.top), pf::Twips::toPx(r.width),
-                       pf::Twips::toPx(r.height));
-    }
-    void setDesign(QWidget* w, double left, double top, double width, double height)
-    {
-        const float s = gScaleFactor;
-        set(w, TwipsRect{float(left * s), float(top * s), float(width * s), float(height * s)});
-    }
-    void moveLeft(QWidget* w, float left)
-    {
-        TwipsRect r = places.value(w);
-        r.left = left;
-        set(w, r);
-    }
-    void moveTop(QWidget* w, float top)
-    {
-        TwipsRect r = places.value(w);
-        r.top = top;
-        set(w, r);
-    }
-    float left(const QWidget* w) const { return places.value(w).left; }
-    float top(const QWidget* w) const { return places.value(w).top; }
-};
-
-frmMenu* frmMenu::instance()
-{
-    return pf::GlobalForm<frmMenu>::get();
-}
-frmMenu* frmMenu::ifLoaded()
-{
-    return pf::GlobalForm<frmMenu>::ifLoaded();
-}
 
 std::function<bool(frmMenu::Command)>& frmMenu::commandInterceptor()
 {
@@ -311,8 +236,12 @@ void frmMenu::Form_Load()
     };
     connect(qApp, &QCoreApplication::aboutToQuit, this, endOutside);
 #ifndef QT_NO_SESSIONMANAGER
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [endOutside](QSessionManager&) { endOutside(); });
+    // The session manager asks for the data before the session may end; the
+    // end itself comes later (or not at all, when the user cancels it).
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [self](QSessionManager&) {
+        if (self)
+            self->CommitData();
+    });
 #endif
     pf::TermSignal::install([endOutside](int) { endOutside(); });
 
@@ -321,571 +250,6 @@ void frmMenu::Form_Load()
     m_listener->StartListening(gProgramOptions ? gProgramOptions->listeningPortValue() : 0);
     if (m_listener->isListening())
         modCreateNote::KeepSpareWindow();
-}
-
-// --- size and layout ---
-
-float frmMenu::Width() const
-{
-    return float(pf::Twips::fromPx(frameGeometry().width()));
-}
-float frmMenu::Height() const
-{
-    return float(pf::Twips::fromPx(frameGeometry().height()));
-}
-
-void frmMenu::setWidth(float twips)
-{
-    m_wantedOuter.setWidth(pf::Twips::toPx(twips));
-    applyWantedOuterSize();
-    if (!isVisible())
-        Form_Resize(); // a hidden window gets its resize event only when shown
-}
-
-void frmMenu::setHeight(float twips)
-{
-    m_wantedOuter.setHeight(pf::Twips::toPx(twips));
-    applyWantedOuterSize();
-    if (!isVisible())
-        Form_Resize();
-}
-
-void frmMenu::applyWantedOuterSize()
-{
-    const QSize frame = frameGeometry().size() - size();
-    const int w = m_wantedOuter.width() >= 0 ? m_wantedOuter.width() - frame.width() : width();
-    const int h = m_wantedOuter.height() >= 0 ? m_wantedOuter.height() - frame.height() : height();
-    m_wantedFrame = frame;
-    resize(qMax(1, w), qMax(1, h));
-    // Once shown with its frame the size is right; later sizes are the user's.
-    if (isVisible() && !frame.isNull())
-        m_wantedOuter = QSize(-1, -1);
-}
-
-void frmMenu::frameMayHaveChanged()
-{
-    if (!isVisible() || (m_wantedOuter.width() < 0 && m_wantedOuter.height() < 0))
-        return;
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    const QSize frame = frameGeometry().size() - size();
-    if (frame != m_wantedFrame)
-        applyWantedOuterSize();
-}
-
-void frmMenu::showEvent(QShowEvent* event)
-{
-    pf::Form::showEvent(event);
-    // A size asked for while hidden was measured without the frame.
-    frameMayHaveChanged();
-}
-
-void frmMenu::moveEvent(QMoveEvent* event)
-{
-    pf::Form::moveEvent(event);
-    frameMayHaveChanged(); // the window manager's frame arrives after the window is mapped
-}
-
-frmMenu::TwipsRect frmMenu::twipsOf(const QWidget* control) const
-{
-    return m_layout->places.value(control);
-}
-
-void frmMenu::ResizeForm()
-{
-    const float W = Width();
-    const float H = Height();
-    const float clientW = float(pf::Twips::fromPx(width()));
-    const float clientH = float(pf::Twips::fromPx(height()));
-
-    if (clientW > GripOffsetX)
-        m_layout->moveLeft(imgResize, clientW - GripOffsetX);
-    if (clientH > GripOffsetY)
-        m_layout->moveTop(imgResize, clientH - GripOffsetY);
-
-    if (W >= MinGridWidth) {
-        ExtraColumnGap = (W - MinGridWidth) / 2;
-        const float col1 = LeftMargin + ExtraColumnGap;
-        for (const Button& b : *m_buttons)
-            if (b.column == 1)
-                for (QWidget* w : {static_cast<QWidget*>(b.down), static_cast<QWidget*>(b.up),
-                                   static_cast<QWidget*>(b.lbl)})
-                    m_layout->moveLeft(w, col1);
-        const float col2 = m_layout->left(imgNewUp) + ColumnPitch + ExtraColumnGap;
-        for (const Button& b : *m_buttons)
-            if (b.column == 2)
-                for (QWidget* w : {static_cast<QWidget*>(b.down), static_cast<QWidget*>(b.up),
-                                   static_cast<QWidget*>(b.lbl)})
-                    m_layout->moveLeft(w, col2);
-    }
-
-    if (H >= MinGridHeight) {
-        ExtraRowGap = (H - MinGridHeight) / 3;
-        float rowTop = m_layout->top(imgNewUp);
-        for (int row = 2; row <= 4; ++row) {
-            rowTop += RowPitch + ExtraRowGap;
-            for (const Button& b : *m_buttons)
-                if (b.row == row) {
-                    m_layout->moveTop(b.up, rowTop);
-                    m_layout->moveTop(b.down, rowTop);
-                }
-        }
-        for (const Button& b : *m_buttons)
-            m_layout->moveTop(b.lbl, m_layout->top(b.up) + LabelOffset);
-        m_layout->moveTop(imgRazozodiLogo, m_layout->top(imgExitUp) - LogoOffset);
-    }
-}
-
-void frmMenu::resizeEvent(QResizeEvent* event)
-{
-    pf::Form::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmMenu::changeEvent(QEvent* event)
-{
-    pf::Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
-}
-
-void frmMenu::Form_Resize()
-{
-    if (!m_loaded || m_ending)
-        return;
-    if (windowState() & Qt::WindowMinimized) {
-        // Without a notification area the window stays on the taskbar, or it
-        // could not be found again.
-        if (!pf::TrayIcon::isAvailable() || InTray)
-            return;
-        m_tray->add();
-        hide();
-        InTray = vbTrue;
-        bringToFront();
-        return;
-    }
-    ResizeForm();
-}
-
-// --- buttons ---
-
-void frmMenu::showPressed(Button& b, bool pressed)
-{
-    b.down->setVisible(pressed);
-    b.up->setVisible(!pressed);
-    QPalette pal = b.lbl->palette();
-    pal.setColor(QPalette::WindowText,
-                 pressed ? kPressedCaption
-                         : pf::Color::toQColor(pf::Color::system(pf::Color::ButtonText)));
-    b.lbl->setPalette(pal);
-}
-
-void frmMenu::pressButton(Button& b, int button)
-{
-    if (button != 1 || m_ending)
-        return;
-    for (const VBBool* flag : b.excludedBy)
-        if (*flag)
-            return;
-    if (b.busy)
-        *b.busy = vbTrue;
-    VBBool* busy = b.busy;
-    const int index = int(&b - m_buttons->data());
-    QPointer<frmMenu> self(this);
-
-    showPressed(b, true);
-    modTimers::Pause(0.1f);
-    if (self && !m_ending)
-        runCommand(b.command);
-    if (self && !m_ending)
-        modTimers::Pause(0.1f);
-    if (!self)
-        return;
-    showPressed((*m_buttons)[index], false);
-    if (busy)
-        *busy = vbFalse;
-}
-
-void frmMenu::pressExit(int button)
-{
-    if (button != 1 || m_ending)
-        return;
-    Button& b = (*m_buttons)[bExit];
-    QPointer<frmMenu> self(this);
-    showPressed(b, true);
-    modTimers::Pause(0.2f);
-    if (!self || m_ending)
-        return;
-    showPressed(b, false);
-    runCommand(Command::ExitProgram);
-}
-
-void frmMenu::imgNewUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bNew], button);
-}
-void frmMenu::imgNoteStackUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bNoteStack], button);
-}
-void frmMenu::imgOptionsUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bOptions], button);
-}
-void frmMenu::imgSaveUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bSave], button);
-}
-void frmMenu::imgNtoDUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bNtoD], button);
-}
-void frmMenu::imgDtoNUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bDtoN], button);
-}
-void frmMenu::imgExitUp_MouseDown(int button, int, float, float)
-{
-    pressExit(button);
-}
-void frmMenu::imgHelpUp_MouseDown(int button, int, float, float)
-{
-    pressButton((*m_buttons)[bHelp], button);
-}
-
-void frmMenu::imgRazozodiLogo_Click()
-{
-    runAboutWindow(false);
-}
-
-void frmMenu::imgResize_MouseDown(int button, int, float, float)
-{
-    imgResize->setCursor(Qt::SizeFDiagCursor);
-    if (button != 1)
-        return;
-    m_wantedOuter = QSize(-1, -1); // from now on the user sizes the window
-    m_grip.press(m_gripPressGlobal, Qt::BottomEdge | Qt::RightEdge);
-}
-
-bool frmMenu::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease &&
-        t != QEvent::MouseMove && t != QEvent::MouseButtonDblClick)
-        return pf::Form::eventFilter(watched, event);
-    auto* me = static_cast<QMouseEvent*>(event);
-    const int button = pf::Mouse::button(me->button());
-    const int shift = pf::Mouse::shift(me->modifiers());
-    const float x = float(pf::Twips::fromPx(int(me->position().x())));
-    const float y = float(pf::Twips::fromPx(int(me->position().y())));
-
-    if (watched == imgResize) {
-        if (t == QEvent::MouseButtonPress) {
-            m_gripPressGlobal = me->globalPosition().toPoint();
-            imgResize_MouseDown(button, shift, x, y);
-            return true;
-        }
-        if (t == QEvent::MouseMove)
-            return m_grip.pointerMoved(me->globalPosition().toPoint(), me->buttons());
-        if (t == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
-            m_grip.release();
-        return false;
-    }
-    if (watched == imgRazozodiLogo) {
-        if (t == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
-            imgRazozodiLogo->rect().contains(me->position().toPoint())) {
-            imgRazozodiLogo_Click();
-            return true;
-        }
-        return false;
-    }
-    // The second click of a double click is no new press.
-    if (t != QEvent::MouseButtonPress)
-        return t == QEvent::MouseButtonDblClick;
-    for (int i = 0; i < m_buttons->size(); ++i) {
-        const Button& b = m_buttons->at(i);
-        if (watched != b.up && watched != b.lbl)
-            continue;
-        using Handler = void (frmMenu::*)(int, int, float, float);
-        static const Handler handlers[] = {
-            &frmMenu::imgNewUp_MouseDown,     &frmMenu::imgNoteStackUp_MouseDown,
-            &frmMenu::imgOptionsUp_MouseDown, &frmMenu::imgSaveUp_MouseDown,
-            &frmMenu::imgNtoDUp_MouseDown,    &frmMenu::imgDtoNUp_MouseDown,
-            &frmMenu::imgExitUp_MouseDown,    &frmMenu::imgHelpUp_MouseDown,
-        };
-        (this->*handlers[i])(button, shift, x, y);
-        return true;
-    }
-    return false;
-}
-
-// --- commands ---
-
-void frmMenu::bringToFront()
-{
-    pf::WindowSystem::raiseWindow(this);
-}
-
-void frmMenu::runCommand(Command c)
-{
-    if (const auto& intercept = commandInterceptor(); intercept && intercept(c))
-        return;
-    switch (c) {
-    case Command::NewNote:
-        NewNote();
-        break;
-    case Command::ViewNoteStack:
-        ViewNoteStack();
-        break;
-    case Command::ShowOptions:
-        ShowOptions();
-        break;
-    case Command::SaveAll:
-        SaveAll();
-        break;
-    case Command::AllToDesktop:
-        AllToDesktop();
-        break;
-    case Command::AllToNoteStack:
-        AllToNoteStack();
-        break;
-    case Command::ShowHelp:
-        ShowHelp();
-        break;
-    case Command::ShowAbout:
-        ShowAbout();
-        break;
-    case Command::ExitProgram:
-        ExitProgram();
-        break;
-    }
-}
-
-void frmMenu::NewNote()
-{
-    bringToFront();
-    if (!gNewNoteProps)
-        return;
-    NotePropsPtr props = newNoteProps();
-    modCopyObject::CopyNote(*gNewNoteProps, *props);
-    modCreateNote::CreateNote(props, vbFalse, modCreateNote::NewNote);
-}
-
-void frmMenu::ViewNoteStack()
-{
-    frmNoteStack* stack = frmNoteStack::instance();
-    if (!stack)
-        return;
-    QPointer<frmNoteStack> guard(stack);
-    pf::WindowSystem::raiseWindow(stack);
-    stack->setWindowState(stack->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    stack->SetActivatedForm();
-    if (!guard)
-        return;
-    stack->show();
-    pf::WindowSystem::raiseWindow(stack); // a hidden stack could not come forward before
-    stack->ShowNewTitle();
-}
-
-void frmMenu::ShowOptions()
-{
-    QPointer<frmMenu> self(this);
-    runOptionsDialog();
-    if (self)
-        bringToFront();
-}
-
-void frmMenu::runOptionsDialog()
-{
-    // A second request while the dialog is open only brings it forward.
-    if (frmOptions* open = frmOptions::ifLoaded()) {
-        pf::WindowSystem::raiseWindow(open);
-        return;
-    }
-    if (!gProgramOptions)
-        return;
-    QPointer<frmOptions> dlg(frmOptions::instance());
-    pf::WindowSystem::raiseWindow(dlg);
-    dlg->Initialize(*gProgramOptions);
-    pf::Modal::show(dlg);
-    if (dlg && gProgramOptions)
-        dlg->OptionsResult(*gProgramOptions);
-    frmOptions::unloadInstance();
-}
-
-void frmMenu::SaveAll()
-{
-    modForms::SaveAllNotes();
-}
-
-void frmMenu::AllToDesktop()
-{
-    bringToFront();
-    if (AllToDesktopRunning || AllToNoteStackRunning)
-        return;
-    QPointer<frmMenu> self(this);
-    AllToDesktopRunning = vbTrue;
-    if (frmNoteStack* stack = frmNoteStack::instance())
-        pf::Forms::callByName(stack, "TransferAllToDesktop");
-    if (self)
-        AllToDesktopRunning = vbFalse;
-}
-
-void frmMenu::AllToNoteStack()
-{
-    bringToFront();
-    if (AllToDesktopRunning || AllToNoteStackRunning)
-        return;
-    QPointer<frmMenu> self(this);
-    AllToNoteStackRunning = vbTrue;
-    modForms::TransferAllToNoteStack();
-    if (self)
-        AllToNoteStackRunning = vbFalse;
-}
-
-void frmMenu::ShowHelp()
-{
-    bringToFront();
-    modHelp::ShowHelp();
-}
-
-void frmMenu::ShowAbout()
-{
-    runAboutWindow(true);
-}
-
-void frmMenu::runAboutWindow(bool foreground)
-{
-    if (frmAbout* open = frmAbout::ifLoaded()) {
-        pf::WindowSystem::raiseWindow(open);
-        return;
-    }
-    QPointer<frmMenu> self(this);
-    frmAbout* about = frmAbout::instance();
-    if (foreground)
-        pf::WindowSystem::raiseWindow(about);
-    pf::Modal::show(about);
-    frmAbout::unloadInstance();
-    if (foreground && self)
-        bringToFront();
-}
-
-// --- notification-area icon and popup menu ---
-
-void frmMenu::TrayIcon_Message(int message)
-{
-    if (m_ending)
-        return;
-    if (windowState() & Qt::WindowMinimized)
-        bringToFront();
-    switch (message) {
-    case pf::TrayIcon::LeftButtonDoubleClick:
-        bringToFront();
-        runCommand(Command::NewNote);
-        break;
-    case pf::TrayIcon::RightButtonUp: {
-        bringToFront();
-        QPointer<frmMenu> self(this);
-        // The chosen item runs once the menu's own loop has ended.
-        QAction* chosen = popupRunner()(mnuPopup, QCursor::pos());
-        if (self && chosen)
-            runMenuItem(chosen);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void frmMenu::runMenuItem(QAction* item)
-{
-    if (!item || m_ending)
-        return;
-    using Handler = void (frmMenu::*)();
-    static const QHash<QString, Handler> handlers = {
-        {QStringLiteral("mnuAbout"), &frmMenu::mnuAbout_Click},
-        {QStringLiteral("mnuShow"), &frmMenu::mnuShow_Click},
-        {QStringLiteral("mnuExit"), &frmMenu::mnuExit_Click},
-        {QStringLiteral("mnuHelp"), &frmMenu::mnuHelp_Click},
-        {QStringLiteral("mnuAllNoteStack"), &frmMenu::mnuAllNoteStack_Click},
-        {QStringLiteral("mnuAllDesktop"), &frmMenu::mnuAllDesktop_Click},
-        {QStringLiteral("mnuSave"), &frmMenu::mnuSave_Click},
-        {QStringLiteral("mnuOptions"), &frmMenu::mnuOptions_Click},
-        {QStringLiteral("mnuNotestack"), &frmMenu::mnuNotestack_Click},
-        {QStringLiteral("mnuNew"), &frmMenu::mnuNew_Click},
-        {QStringLiteral("mnuCancel"), &frmMenu::mnuCancel_Click},
-    };
-    if (const Handler h = handlers.value(item->objectName()))
-        (this->*h)();
-}
-
-void frmMenu::mnuAbout_Click()
-{
-    bringToFront();
-    runCommand(Command::ShowAbout);
-}
-
-void frmMenu::mnuShow_Click()
-{
-    bringToFront();
-    setWindowState(Qt::WindowNoState);
-    m_tray->remove();
-    InTray = vbFalse;
-    show();
-    bringToFront();
-}
-
-void frmMenu::mnuExit_Click()
-{
-    bringToFront();
-    runCommand(Command::ExitProgram);
-}
-
-void frmMenu::mnuHelp_Click()
-{
-    bringToFront();
-    runCommand(Command::ShowHelp);
-}
-
-void frmMenu::mnuAllNoteStack_Click()
-{
-    bringToFront();
-    runCommand(Command::AllToNoteStack);
-}
-
-void frmMenu::mnuAllDesktop_Click()
-{
-    bringToFront();
-    runCommand(Command::AllToDesktop);
-}
-
-void frmMenu::mnuSave_Click()
-{
-    bringToFront();
-    runCommand(Command::SaveAll);
-}
-
-void frmMenu::mnuOptions_Click()
-{
-    bringToFront();
-    runCommand(Command::ShowOptions);
-}
-
-void frmMenu::mnuNotestack_Click()
-{
-    bringToFront();
-    runCommand(Command::ViewNoteStack);
-}
-
-void frmMenu::mnuNew_Click()
-{
-    bringToFront();
-    runCommand(Command::NewNote);
-}
-
-void frmMenu::mnuCancel_Click()
-{
-    bringToFront();
 }
 
 // --- the end of the program ---
@@ -905,6 +269,20 @@ void frmMenu::runExitSequence()
     if (m_ending)
         return;
     m_ending = true;
+    // Inside a move or a save of all Jotlings the sequence waits until the run
+    // has unwound: it unloads the windows the run works on.
+    QPointer<frmMenu> self(this);
+    pf::Program::requestEnd([self] {
+        if (self)
+            self->endNow();
+    });
+}
+
+void frmMenu::endNow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
     bringToFront();
     // Every way out saves: what was typed since the last auto-save is not lost.
     modForms::SaveAllNotesQuiet();
@@ -916,12 +294,18 @@ void frmMenu::runExitSequence()
     pf::Program::end(modFileIO::LastSaveFailed() ? 1 : 0);
 }
 
+void frmMenu::CommitData()
+{
+    if (!m_closing)
+        modForms::SaveAllNotesQuiet();
+}
+
 void frmMenu::Form_Unload()
 {
     // Unloaded from outside the exit sequence: still save and close the rest.
-    const bool inSequence = m_ending;
+    const bool inSequence = m_closing;
     if (!inSequence) {
-        m_ending = true;
+        m_ending = m_closing = true;
         modForms::SaveAllNotesQuiet();
     }
     Form_QueryUnload();

@@ -21,14 +21,10 @@ namespace pf
 class TrayIcon;
 }
 
-class frmMenu : public pf::Form
+class frmMenu : public pf::Form, public pf::SingleForm<frmMenu>
 {
     Q_OBJECT
 public:
-    // The single instance; loads (builds, hidden) the window on first use.
-    static frmMenu* instance();
-    static frmMenu* ifLoaded();
-
     ~frmMenu() override;
 
     // Outer size in twips (client area plus the frame the system gives it).
@@ -105,6 +101,9 @@ public:
     // changed Jotlings too, then the same closing.
     void EndWithoutExitCommand();
     bool isEnding() const { return m_ending; }
+    // The session manager's request for the data: saves every changed
+    // Jotling, and the program goes on.
+    void CommitData();
 
     // Layout members, twips after scaling.
     float MinGridWidth = 0;
@@ -183,6 +182,7 @@ private:
     void bringToFront();
     void applyLayout();
     void runExitSequence();
+    void endNow();
     void applyWantedOuterSize();
     void frameMayHaveChanged();
 
@@ -201,7 +201,8 @@ private:
     QList<Button>* m_buttons = nullptr;
     NoteListener* m_listener = nullptr; // a child of the window
     pf::TrayIcon* m_tray = nullptr;
-    bool m_ending = false;
+    bool m_ending = false;  // an end was asked for
+    bool m_closing = false; // the exit sequence runs
     bool m_loaded = false;
     pf::WindowDrag m_grip{this};
     QPoint m_gripPressGlobal;

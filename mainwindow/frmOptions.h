@@ -15,15 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-class frmOptions : public pf::Form
+class frmOptions : public pf::Form, public pf::SingleForm<frmOptions>
 {
     Q_OBJECT
 public:
-    // The single instance; loads (builds, hidden) the dialog on first use.
-    static frmOptions* instance();
-    static frmOptions* ifLoaded();
-    static void unloadInstance();
-
     // After the modal show: copies the working copy into options, refreshes the
     // template of new Jotlings and writes the options file, when OK ended it.
     void OptionsResult(clsprogramoptions& options);
@@ -177,8 +172,15 @@ private:
     friend class pf::GlobalForm<frmOptions>;
     frmOptions();
     struct FileChoice;
+    class Maker;
 
+    // Makes every control, page by page, and ties them to their handlers.
     void build();
+    void buildGeneralPage(Maker& make);
+    void buildAppearancePage(Maker& make);
+    void buildAlarmPasswordPage(Maker& make);
+    void buildNetworkingPage(Maker& make);
+    void connectHandlers();
     void Form_Load();
     void fitCaptions();
     QWidget* firstControlOfPage(int page) const;

@@ -26,19 +26,6 @@ QRect rectOf(const Place& p)
 }
 } // namespace
 
-frmStatus* frmStatus::instance()
-{
-    return pf::GlobalForm<frmStatus>::get();
-}
-frmStatus* frmStatus::ifLoaded()
-{
-    return pf::GlobalForm<frmStatus>::ifLoaded();
-}
-void frmStatus::unloadInstance()
-{
-    pf::GlobalForm<frmStatus>::unload();
-}
-
 frmStatus::frmStatus()
     : pf::Form(QStringLiteral("frmStatus"), nullptr,
                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

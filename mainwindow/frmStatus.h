@@ -11,15 +11,12 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class frmStatus : public pf::Form
+class frmStatus : public pf::Form, public pf::SingleForm<frmStatus>
 {
     Q_OBJECT
 public:
     // The single instance, loaded on first use (so every operation starts with
     // Cancelled False).
-    static frmStatus* instance();
-    static frmStatus* ifLoaded();
-    static void unloadInstance();
 
     // Shows the text and sets the bar's maximum to the count.
     Q_INVOKABLE void Initialize(const QString& text, qint32 count);

@@ -2,6 +2,7 @@
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
+#include "core/modTextFile.h"
 #include "network/modFileIOBooks.h"
 #include "notewindow/modForms.h"
 #include "platform/MsgBox.h"
@@ -128,19 +129,6 @@ public:
 private:
     frmBook* m_form;
 };
-
-frmBook* frmBook::instance()
-{
-    return pf::GlobalForm<frmBook>::get();
-}
-frmBook* frmBook::ifLoaded()
-{
-    return pf::GlobalForm<frmBook>::ifLoaded();
-}
-void frmBook::unloadInstance()
-{
-    pf::GlobalForm<frmBook>::unload();
-}
 
 frmBook::frmBook()
     : pf::Form(QStringLiteral("frmBook"), nullptr,
@@ -366,6 +354,15 @@ bool frmBook::ValidateAliasName(QTreeWidgetItem* node, QString& name)
         editLabelLater(node);
         return false;
     }
+    const QString unstorable = modTextFile::unstorable(name);
+    if (!unstorable.isEmpty()) {
+        pf::MsgBox::show(QStringLiteral("An alias name must not contain \"") + unstorable +
+                             QStringLiteral("\"\nThe book can only keep Western European "
+                                            "letters and signs. "),
+                         pf::MsgBox::Critical, QStringLiteral("Error"));
+        editLabelLater(node);
+        return false;
+    }
     // The book file ends an alias at its first blank.
     if (name.contains(u' ')) {
         pf::MsgBox::show(QStringLiteral("An alias name must not contain spaces"),
@@ -483,6 +480,8 @@ void frmBook::cmdSelect_Click()
                          pf::MsgBox::Critical, QStringLiteral("Error"));
         return;
     }
+    if (!bookStorable())
+        return;
     SelectedAlias = node->text(0);
     SelectedText = boxText(index);
     OKPressed = true;
@@ -490,8 +489,35 @@ void frmBook::cmdSelect_Click()
     hide();
 }
 
+bool frmBook::bookStorable()
+{
+    // Checked before the window goes: the file would keep "?" for such a
+    // character, and an alias or address holding it would never match again.
+    for (int i = 0; i < treAddress->topLevelItemCount() && i < AliasTexts.size(); ++i) {
+        const QString alias = treAddress->topLevelItem(i)->text(0);
+        const QString entries = boxText(i);
+        if (trimEntryText(entries).isEmpty())
+            continue; // not written
+        const QString c = modTextFile::unstorable(alias + entries);
+        if (c.isEmpty())
+            continue;
+        treAddress->setCurrentItem(treAddress->topLevelItem(i));
+        ShowAddressBox(i);
+        pf::MsgBox::show(QStringLiteral("The alias '") + alias +
+                             QStringLiteral("' holds a character that cannot be saved: \"") + c +
+                             QStringLiteral("\"\nPlease use only Western European letters and "
+                                            "signs. "),
+                         pf::MsgBox::Critical, QStringLiteral("Error"));
+        txtAddress->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void frmBook::cmdOK_Click()
 {
+    if (!bookStorable())
+        return;
     OKPressed = true;
     hide();
 }

@@ -22,14 +22,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QGroupBox;
 
-class frmBook : public pf::Form
+class frmBook : public pf::Form, public pf::SingleForm<frmBook>
 {
     Q_OBJECT
 public:
-    static frmBook* instance();
-    static frmBook* ifLoaded();
-    static void unloadInstance();
-
     // Reads the address book (true) or the send book and fills the tree.
     void Initialize(bool isAddressBook);
     // The alias chosen with Select and its entry text as the box held it, lines
@@ -93,6 +89,8 @@ private:
     void editLabel(QTreeWidgetItem* node);
     void editLabelLater(QTreeWidgetItem* node);
     bool hasNode(const QTreeWidgetItem* node) const;
+    // False, after saying which alias holds what the book file cannot keep.
+    bool bookStorable();
     QString boxText(int index) const;
 
     bool IsAddressBook = true;

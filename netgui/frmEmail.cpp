@@ -2,7 +2,7 @@
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
-#include "netgui/RecipientBox.h"
+#include "netgui/RecipientWindow.h"
 #include "network/SmtpConversation.h"
 #include "network/modEmailRecipients.h"
 #include "network/modFileIOBooks.h"
@@ -30,7 +30,6 @@ constexpr double kDesignWidth = 4584, kDesignHeight = 4860;
 constexpr double kFrameHeight = 1212;
 constexpr double kGripLeft = 4450, kGripTop = 3250;
 constexpr double kFontPoints = 8;
-const QString kViewBook = QStringLiteral("* View address book *");
 
 double sf()
 {
@@ -46,23 +45,7 @@ int px(double twips)
 }
 } // namespace
 
-frmEmail* frmEmail::instance()
-{
-    return pf::GlobalForm<frmEmail>::get();
-}
-frmEmail* frmEmail::ifLoaded()
-{
-    return pf::GlobalForm<frmEmail>::ifLoaded();
-}
-void frmEmail::unloadInstance()
-{
-    pf::GlobalForm<frmEmail>::unload();
-}
-
-frmEmail::frmEmail()
-    : pf::Form(QStringLiteral("frmEmail"), nullptr,
-               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint)
+frmEmail::frmEmail() : RecipientWindow(QStringLiteral("frmEmail"), false)
 {
     setWindowTitle(QStringLiteral("E-mail this note"));
     QFont f = font();
@@ -75,13 +58,7 @@ frmEmail::frmEmail()
         l->setTextFormat(Qt::PlainText);
         return l;
     };
-    lblTo = label("lblTo", QStringLiteral("To:"), nullptr);
-    comTo = new QComboBox(this);
-    comTo->setObjectName(QStringLiteral("comTo"));
-    comTo->setEditable(true);
-    comTo->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed is sent as typed: no completion from the recent list.
-    comTo->setCompleter(nullptr);
+    makeToBox();
     lblSubject = label("lblSubject", QStringLiteral("Subject:"), nullptr);
     txtSubject = new QLineEdit(this);
     txtSubject->setObjectName(QStringLiteral("txtSubject"));
@@ -93,8 +70,7 @@ frmEmail::frmEmail()
     lblProgress = label("lblProgress", QStringLiteral("Sending ..."), nullptr);
     cmdSend = new QPushButton(QStringLiteral("Send"), this);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeCancelButton();
     fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
     fraProgress->setObjectName(QStringLiteral("fraProgress"));
     proProgress = new QProgressBar(fraProgress);
@@ -106,9 +82,6 @@ frmEmail::frmEmail()
     imgResize->setObjectName(QStringLiteral("imgResize"));
     imgResize->setCursor(Qt::SizeFDiagCursor);
     imgResize->installEventFilter(this);
-    comTo->installEventFilter(this);
-    if (comTo->lineEdit())
-        comTo->lineEdit()->installEventFilter(this);
 
     modForms::SetDesign(this, 0, 0, kDesignWidth, kDesignHeight);
     modForms::SetDesign(lblTo, 120, 120, 612, 200);
@@ -137,8 +110,6 @@ frmEmail::frmEmail()
 
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    connect(comTo, &QComboBox::activated, this, [this](int i) { comTo_Click(i); });
 
     Form_Load();
 }
@@ -163,14 +134,14 @@ void frmEmail::Form_Load()
     fraProgress->hide();
     resize(width(), height() - frameDelta());
 
-    ComboCount = recipientBox::fill(comTo, kViewBook, false);
+    fillToBox();
 
     MinHeight = float(twipsOf(height()));
     MinWidth = float(twipsOf(width()));
     setMinimumSize(width(), height());
 
     BookAlias.clear();
-    AddressBookLoaded = false;
+    BookLoaded = false;
     FormLoading = false;
     IdleLayout = true;
     LayoutIdle();
@@ -270,6 +241,11 @@ void frmEmail::cmdSend_Click()
         comTo->setFocus();
         return;
     }
+    // The recent list would keep "?" for it, and the text would never match again.
+    if (refuseUnstorable(ToText, QStringLiteral("E-mail address error"))) {
+        comTo->setFocus();
+        return;
+    }
     QList<SmtpRecipient> recipients;
     if (!ResolveAddresses(ToText, recipients)) {
         pf::MsgBox::show(
@@ -295,9 +271,9 @@ void frmEmail::cmdSend_Click()
 
 bool frmEmail::ResolveAddresses(const QString& text, QList<SmtpRecipient>& recipients)
 {
-    if (!AddressBookLoaded) {
+    if (!BookLoaded) {
         m_book = modFileIO::ReadAddressBook();
-        AddressBookLoaded = true;
+        BookLoaded = true;
     }
     modEmail::EmailList list;
     AddressesResolved = modEmail::ResolveEmailText(text, m_book, list);
@@ -305,12 +281,6 @@ bool frmEmail::ResolveAddresses(const QString& text, QList<SmtpRecipient>& recip
     for (const modEmail::EmailRecipient& r : list)
         recipients.append({r.address, r.name});
     return AddressesResolved;
-}
-
-void frmEmail::AddToRecentList(const QString& text)
-{
-    if (recipientBox::addToRecent(comTo, false, text))
-        ComboCount = comTo->count();
 }
 
 void frmEmail::cmdStop_Click()
@@ -323,32 +293,14 @@ void frmEmail::cmdStop_Click()
     lblProgress->setText(QStringLiteral("E-mail canceled"));
 }
 
-void frmEmail::CancelButton_Click()
+bool frmEmail::conversationRuns() const
 {
-    if (m_smtp->SendTimerOn || m_smtp->WaitTimerOn)
-        return;
-    hide();
-}
-
-void frmEmail::comTo_Click(int index)
-{
-    if (index != 0)
-        return;
-    recipientBox::pickFromBook(comTo, false, QStringLiteral("Address Book - Razozodi"), BookAlias,
-                               BookSelected, AddressBookLoaded);
-}
-
-void frmEmail::comTo_GotFocus()
-{
-    recipientBox::showPicked(comTo, BookAlias, BookSelected);
+    return m_smtp->SendTimerOn || m_smtp->WaitTimerOn;
 }
 
 bool frmEmail::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == comTo || (comTo && watched == comTo->lineEdit())) &&
-        event->type() == QEvent::FocusIn) {
-        comTo_GotFocus();
-    } else if (watched == imgResize) {
+    if (watched == imgResize) {
         // The size is taken once the pointer has moved with the button held: a
         // window manager handed the resize on the press keeps it after a quick click.
         const QEvent::Type t = event->type();
@@ -367,7 +319,7 @@ bool frmEmail::eventFilter(QObject* watched, QEvent* event)
                 m_grip.release();
         }
     }
-    return pf::Form::eventFilter(watched, event);
+    return RecipientWindow::eventFilter(watched, event);
 }
 
 void frmEmail::closeEvent(QCloseEvent* event)

@@ -4,9 +4,9 @@
 // calls Initialize, sets its caption, shows it through pf::Modal::show and
 // unloads it. Nothing is handed back.
 #include "core/clsNoteProps.h"
+#include "netgui/RecipientWindow.h"
 #include "network/SmtpConversation.h"
 #include "network/modEmailRecipients.h"
-#include "platformgui/Form.h"
 #include "platformgui/WindowDrag.h"
 
 #include <QString>
@@ -20,21 +20,15 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-class frmEmail : public pf::Form
+class frmEmail : public RecipientWindow, public pf::SingleForm<frmEmail>
 {
     Q_OBJECT
 public:
-    static frmEmail* instance();
-    static frmEmail* ifLoaded();
-    static void unloadInstance();
-
     // Fills the window from the options and the Jotling: its text is the body,
     // its title (if any) the subject.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
 
     // Controls.
-    QLabel* lblTo = nullptr;
-    QComboBox* comTo = nullptr;
     QLabel* lblSubject = nullptr;
     QLineEdit* txtSubject = nullptr;
     QLabel* lblMessage = nullptr;
@@ -42,7 +36,6 @@ public:
     QLabel* lblStatus = nullptr;
     QLabel* lblProgress = nullptr;
     QPushButton* cmdSend = nullptr;
-    QPushButton* CancelButton = nullptr;
     QGroupBox* fraProgress = nullptr;
     QProgressBar* proProgress = nullptr;
     QPushButton* cmdStop = nullptr;
@@ -54,21 +47,18 @@ public:
     // Handlers, public so tests can press the buttons.
     void cmdSend_Click();
     void cmdStop_Click();
-    void CancelButton_Click();
-    void comTo_Click(int index);
-    void comTo_GotFocus();
 
     // Layout state, readable by tests.
     float MinWidth = 0;
     float MinHeight = 0;
     bool IdleLayout = false;
     int ProgressGap = 0;
-    int ComboCount = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool conversationRuns() const override;
     void Form_Unload() override;
 
 private:
@@ -80,7 +70,6 @@ private:
     void layout(double dH);
     int frameDelta() const;
     void setSendingSize(bool sending);
-    void AddToRecentList(const QString& text);
     bool ResolveAddresses(const QString& text, QList<SmtpRecipient>& recipients);
 
     SmtpConversation* m_smtp = nullptr;
@@ -88,10 +77,6 @@ private:
     float GripOffsetX = 0;
     float GripOffsetY = 0;
     pf::WindowDrag m_grip{this};
-    QString ToText;
-    bool BookSelected = false;
-    QString BookAlias;
-    bool AddressBookLoaded = false;
     bool AddressesResolved = false;
     modEmail::AddressBook m_book;
 };

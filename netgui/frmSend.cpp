@@ -2,7 +2,7 @@
 
 #include "core/modGlobals.h"
 #include "core/modText.h"
-#include "netgui/RecipientBox.h"
+#include "netgui/RecipientWindow.h"
 #include "network/SendConversation.h"
 #include "network/modFileIOBooks.h"
 #include "network/modSend.h"
@@ -27,26 +27,9 @@ namespace
 constexpr double kDesignWidth = 4932, kDesignHeight = 3168;
 constexpr double kFrameHeight = 1212;
 constexpr double kFontPoints = 8;
-const QString kViewBook = QStringLiteral("* View send book *");
 } // namespace
 
-frmSend* frmSend::instance()
-{
-    return pf::GlobalForm<frmSend>::get();
-}
-frmSend* frmSend::ifLoaded()
-{
-    return pf::GlobalForm<frmSend>::ifLoaded();
-}
-void frmSend::unloadInstance()
-{
-    pf::GlobalForm<frmSend>::unload();
-}
-
-frmSend::frmSend()
-    : pf::Form(QStringLiteral("frmSend"), nullptr,
-               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint)
+frmSend::frmSend() : RecipientWindow(QStringLiteral("frmSend"), true)
 {
     setWindowTitle(QStringLiteral("Send this note"));
     QFont f = font();
@@ -59,19 +42,12 @@ frmSend::frmSend()
         l->setTextFormat(Qt::PlainText);
         return l;
     };
-    lblTo = label("lblTo", QStringLiteral("To:"));
-    comTo = new QComboBox(this);
-    comTo->setObjectName(QStringLiteral("comTo"));
-    comTo->setEditable(true);
-    comTo->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed is sent as typed: no completion from the recent list.
-    comTo->setCompleter(nullptr);
+    makeToBox();
     lblStatus = label("lblStatus", QStringLiteral("Status:"));
     lblProgress = label("lblProgress", QStringLiteral("Sending ..."));
     cmdSend = new QPushButton(QStringLiteral("Send"), this);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeCancelButton();
     fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
     fraProgress->setObjectName(QStringLiteral("fraProgress"));
     proProgress = new QProgressBar(fraProgress);
@@ -79,9 +55,6 @@ frmSend::frmSend()
     proProgress->setTextVisible(false);
     cmdStop = new QPushButton(QStringLiteral("Stop"), fraProgress);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
-    comTo->installEventFilter(this);
-    if (comTo->lineEdit())
-        comTo->lineEdit()->installEventFilter(this);
 
     modForms::SetDesign(this, 0, 0, kDesignWidth, kDesignHeight);
     modForms::SetDesign(lblTo, 360, 240, 372, 204);
@@ -104,8 +77,6 @@ frmSend::frmSend()
 
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    connect(comTo, &QComboBox::activated, this, [this](int i) { comTo_Click(i); });
 
     Form_Load();
 }
@@ -124,10 +95,10 @@ void frmSend::Form_Load()
     resize(width(), height() - frameDelta());
     setMinimumSize(size());
 
-    ComboCount = recipientBox::fill(comTo, kViewBook, true);
+    fillToBox();
 
     BookAlias.clear();
-    SendBookLoaded = false;
+    BookLoaded = false;
 }
 
 int frmSend::frameDelta() const
@@ -150,6 +121,11 @@ void frmSend::cmdSend_Click()
     if (modText::trimBlanks(ToText).isEmpty()) {
         pf::MsgBox::show(QStringLiteral("Please enter a remote host address"), pf::MsgBox::Critical,
                          QStringLiteral("No Remote Host Specified"));
+        return;
+    }
+    // The recent list would keep "?" for it, and the text would never match again.
+    if (refuseUnstorable(ToText, QStringLiteral("Host Address Resolution Error"))) {
+        comTo->setFocus();
         return;
     }
     modSend::HostList hosts;
@@ -180,18 +156,12 @@ void frmSend::cmdSend_Click()
 
 bool frmSend::ResolveHosts(const QString& text, modSend::HostList& hosts)
 {
-    if (!SendBookLoaded) {
+    if (!BookLoaded) {
         m_book = modFileIO::ReadSendBook();
-        SendBookLoaded = true;
+        BookLoaded = true;
     }
     HostsResolved = modSend::ResolveHostText(text, m_book, hosts);
     return HostsResolved;
-}
-
-void frmSend::AddToRecentList(const QString& text)
-{
-    if (recipientBox::addToRecent(comTo, true, text))
-        ComboCount = comTo->count();
 }
 
 void frmSend::cmdStop_Click()
@@ -199,32 +169,9 @@ void frmSend::cmdStop_Click()
     m_send->Stop();
 }
 
-void frmSend::CancelButton_Click()
+bool frmSend::conversationRuns() const
 {
-    if (m_send->SendTimerOn || m_send->WaitTimerOn)
-        return;
-    hide();
-}
-
-void frmSend::comTo_Click(int index)
-{
-    if (index != 0)
-        return;
-    recipientBox::pickFromBook(comTo, true, QStringLiteral("Send Book - Razozodi"), BookAlias,
-                               BookSelected, SendBookLoaded);
-}
-
-void frmSend::comTo_GotFocus()
-{
-    recipientBox::showPicked(comTo, BookAlias, BookSelected);
-}
-
-bool frmSend::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == comTo || (comTo && watched == comTo->lineEdit())) &&
-        event->type() == QEvent::FocusIn)
-        comTo_GotFocus();
-    return pf::Form::eventFilter(watched, event);
+    return m_send->SendTimerOn || m_send->WaitTimerOn;
 }
 
 void frmSend::closeEvent(QCloseEvent* event)

@@ -3,8 +3,8 @@
 // The opener loads the window, calls Initialize, sets its caption, shows it
 // through pf::Modal::show and unloads it. Nothing is handed back.
 #include "core/clsNoteProps.h"
+#include "netgui/RecipientWindow.h"
 #include "network/modSendHosts.h"
-#include "platformgui/Form.h"
 
 #include <QList>
 #include <QString>
@@ -17,24 +17,17 @@ class QProgressBar;
 class QPushButton;
 class SendConversation;
 
-class frmSend : public pf::Form
+class frmSend : public RecipientWindow, public pf::SingleForm<frmSend>
 {
     Q_OBJECT
 public:
-    static frmSend* instance();
-    static frmSend* ifLoaded();
-    static void unloadInstance();
-
     // Keeps a copy of the Jotling for sending.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
 
     // Controls.
-    QLabel* lblTo = nullptr;
-    QComboBox* comTo = nullptr;
     QLabel* lblStatus = nullptr;
     QLabel* lblProgress = nullptr;
     QPushButton* cmdSend = nullptr;
-    QPushButton* CancelButton = nullptr;
     QGroupBox* fraProgress = nullptr;
     QProgressBar* proProgress = nullptr;
     QPushButton* cmdStop = nullptr;
@@ -45,33 +38,24 @@ public:
     // Handlers, public so tests can press the buttons.
     void cmdSend_Click();
     void cmdStop_Click();
-    void CancelButton_Click();
-    void comTo_Click(int index);
-    void comTo_GotFocus();
 
     int ProgressGap = 0;
-    int ComboCount = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool conversationRuns() const override;
     void Form_Unload() override;
 
 private:
     friend class pf::GlobalForm<frmSend>;
     frmSend();
     void Form_Load();
-    void AddToRecentList(const QString& text);
     bool ResolveHosts(const QString& text, modSend::HostList& hosts);
     int frameDelta() const;
 
     SendConversation* m_send = nullptr;
     clsNoteProps ThisNoteProps;
     bool m_closing = false;
-    QString ToText;
-    bool BookSelected = false;
-    QString BookAlias;
-    bool SendBookLoaded = false;
     bool HostsResolved = false;
     modSend::SendBook m_book;
 };

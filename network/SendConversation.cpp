@@ -36,6 +36,7 @@ SendConversation::SendConversation(QObject* parent) : QObject(parent)
     connect(tcpSendClient, &QTcpSocket::readyRead, this, [this] { tcpSendClient_DataArrival(); });
     connect(tcpSendClient, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { tcpSendClient_Error(int(e)); });
+    connect(tcpSendClient, &QTcpSocket::disconnected, this, [this] { tcpSendClient_Closed(); });
 }
 
 SendConversation::~SendConversation()
@@ -84,13 +85,13 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
 {
     if (Sending)
         return false;
-    const QByteArray message =
-        modSend::BuildSendMessage(props, LocalHostText(),
-                                  gProgramOptions ? gProgramOptions->NameName : QString());
+    const QByteArray message = modSend::BuildSendMessage(
+        props, LocalHostText(), gProgramOptions ? gProgramOptions->NameName : QString());
     const qint32 total = qint32(message.size());
     bool sent = false;
 
     Sending = true;
+    PeerClosed = false;
     SendTimerId =
         pf::SetTimer(this, SendTimerIdValue, SendTimerMs, [this](int) { KillTimerSendX(); });
     SendTimerOn = SendTimerId != 0;
@@ -117,27 +118,20 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
         if (Sending)
             status(QStringLiteral("Connected ... "));
     }
-    if (Sending) {
-        for (int i = 0; i < 4; ++i) {
-            tcpSendClient->write(message.constData() + i, 1);
-            progress(i + 1);
-        }
-    }
+    if (Sending)
+        sendBytes(message, 0, 4);
     if (Sending) {
         // The echo: any reply, judged below.
         WaitTimerId = pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs,
                                    [this](int) { KillWaitForTimerSendX(); });
         WaitTimerOn = WaitTimerId != 0;
-        while (Sending && WaitTimerOn && ReplyText.isEmpty())
+        while (Sending && WaitTimerOn && ReplyText.isEmpty() && stillOpen())
             netwait::pumpOnce();
         KillWaitForTimerSend();
     }
     if (Sending && modSend::EchoMatches(ReplyText.toLatin1(), total)) {
         status(QStringLiteral("Sending to port ") + QString::number(port) + QStringLiteral(" ..."));
-        for (qint32 i = 4; i < total; ++i) {
-            tcpSendClient->write(message.constData() + i, 1);
-            progress(i + 1);
-        }
+        sendBytes(message, 4, total);
     }
     ReplyText.clear();
     if (Sending) {
@@ -163,10 +157,33 @@ void SendConversation::WaitFor(const QString& code)
     WaitTimerId =
         pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs, [this](int) { KillWaitForTimerSendX(); });
     WaitTimerOn = WaitTimerId != 0;
-    while (Sending && WaitTimerOn && ReplyText.left(3) != code)
+    while (Sending && WaitTimerOn && ReplyText.left(3) != code && stillOpen())
         netwait::pumpOnce();
     KillWaitForTimerSend();
     ReplyText.clear();
+}
+
+void SendConversation::sendBytes(const QByteArray& message, qint32 from, qint32 to)
+{
+    for (qint32 i = from; i < to; ++i) {
+        // Bytes for a listener that has hung up would go nowhere.
+        if (tcpSendClient->state() != QAbstractSocket::ConnectedState)
+            return;
+        tcpSendClient->write(message.constData() + i, 1);
+        progress(i + 1);
+    }
+}
+
+bool SendConversation::stillOpen()
+{
+    // Checked after the reply: the listener closes right after its "300".
+    if (!PeerClosed)
+        return true;
+    KillTimerSend();
+    KillWaitForTimerSend();
+    pf::MsgBox::show(QStringLiteral("The receiving program closed the connection."),
+                     pf::MsgBox::Critical, kTimeoutTitle);
+    return false;
 }
 
 void SendConversation::Stop()
@@ -211,12 +228,22 @@ void SendConversation::tcpSendClient_DataArrival()
     ReplyText = QString::fromLatin1(tcpSendClient->readAll());
 }
 
+void SendConversation::tcpSendClient_Closed()
+{
+    // What came with the close is the last reply; the wait judges it first.
+    if (tcpSendClient->bytesAvailable() > 0)
+        tcpSendClient_DataArrival();
+    PeerClosed = true;
+}
+
 void SendConversation::tcpSendClient_Error(int error)
 {
-    // The listener closes its end after "300": that is no error, and a wait for
-    // a reply that cannot come now ends by its timer.
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    // The listener closes its end after "300": no socket error. The wait under
+    // way tells a close that came too early, once it has taken the reply.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        tcpSendClient_Closed();
         return;
+    }
     const QString description = tcpSendClient->errorString();
     // The send ends before the box opens, so no time-out fires behind it.
     KillTimerSend();

@@ -30,6 +30,8 @@ public:
     bool SendTimerOn = false;
     int WaitTimerId = 0;
     bool WaitTimerOn = false;
+    // The listener has closed its end; what it sent before still counts.
+    bool PeerClosed = false;
 
     // What the window shows.
     std::function<void(const QString&)> onStatus;
@@ -61,6 +63,10 @@ public:
 private:
     void tcpSendClient_DataArrival();
     void tcpSendClient_Error(int error);
+    void tcpSendClient_Closed();
+    // Ends a wait that no reply can end any more: false when the listener hung up.
+    bool stillOpen();
+    void sendBytes(const QByteArray& message, qint32 from, qint32 to);
     void status(const QString& text);
     void progress(int value);
 

@@ -6,8 +6,10 @@
 #include "platform/MsgBox.h"
 #include "platform/Timers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <cstring>
 
 const char* const SmtpConversation::MailerAddress = "https://razozodi.example.org";
 
@@ -69,6 +71,38 @@ QByteArray headerText(const QString& text, qsizetype lineSoFar)
     return encodedWords(text);
 }
 
+// Characters a name may hold bare: RFC 5322 atext and the blanks between words.
+bool isAtomText(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
+        return true;
+    return u < 0x80 && std::strchr("!#$%&'*+-/=?^_`{|}~", char(u)) != nullptr;
+}
+
+// A display name as a mail reader takes it whole: bare words when that is all
+// it is, else a quoted string, else (other scripts, or too long) encoded words.
+// A comma, colon or bracket left bare would split it into mailboxes or a group.
+QByteArray displayName(const QString& name)
+{
+    if (!isPlainAscii(name) || name.contains(QLatin1String("=?")))
+        return encodedWords(name);
+    bool bare = name.trimmed() == name;
+    for (QChar c : name)
+        bare = bare && isAtomText(c);
+    if (bare && name.size() <= MaxLineOctets / 2)
+        return name.toLatin1();
+    QByteArray quoted("\"");
+    for (QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    quoted += '"';
+    // A quoted string cannot be folded: a long one goes as encoded words.
+    return quoted.size() <= MaxLineOctets / 2 ? quoted : encodedWords(name);
+}
+
 // One line of the body in quoted-printable, broken by soft line breaks.
 void appendQuotedPrintable(QByteArray& out, const QByteArray& line)
 {
@@ -102,6 +136,7 @@ SmtpConversation::SmtpConversation(QObject* parent) : QObject(parent)
     connect(tcpEmail, &QTcpSocket::readyRead, this, [this] { tcpEmail_DataArrival(); });
     connect(tcpEmail, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { tcpEmail_Error(int(e)); });
+    connect(tcpEmail, &QTcpSocket::disconnected, this, [this] { tcpEmail_Closed(); });
 }
 
 SmtpConversation::~SmtpConversation()
@@ -159,7 +194,7 @@ QByteArray SmtpConversation::BuildHeader(const QList<SmtpRecipient>& recipients,
         if (r.name.isEmpty())
             entry = bytesOf(OneLine(r.address));
         else
-            entry = headerText(OneLine(r.name), 0) + " <" + bytesOf(OneLine(r.address)) + '>';
+            entry = displayName(OneLine(r.name)) + " <" + bytesOf(OneLine(r.address)) + '>';
         if (i > 0)
             to += ',';
         // A long list goes on over folded lines rather than past the line limit.
@@ -175,7 +210,7 @@ QByteArray SmtpConversation::BuildHeader(const QList<SmtpRecipient>& recipients,
                  QLatin1String(MailerAddress)) +
          CRLF;
     h += to + CRLF;
-    h += "From: " + headerText(OneLine(fromName), 0) + " <" + bytesOf(OneLine(fromAddress)) + '>' +
+    h += "From: " + displayName(OneLine(fromName)) + " <" + bytesOf(OneLine(fromAddress)) + '>' +
          CRLF;
     h += "Subject: " + headerText(OneLine(subject), 9) + CRLF;
     if (!organization.isEmpty())
@@ -220,7 +255,8 @@ void SmtpConversation::status(const QString& text)
 
 void SmtpConversation::sendLine(const QByteArray& bytes)
 {
-    tcpEmail->write(bytes);
+    if (tcpEmail->state() == QAbstractSocket::ConnectedState)
+        tcpEmail->write(bytes);
 }
 
 void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const QString& subject,
@@ -231,6 +267,7 @@ void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const Q
     if (onProgressValue)
         onProgressValue(0);
     Sending = true;
+    PeerClosed = false;
     SendTimerId =
         pf::SetTimer(this, SendTimerIdValue, SendTimerMs, [this](int) { KillTimerEmailX(); });
     SendTimerOn = SendTimerId != 0;
@@ -309,8 +346,13 @@ void SmtpConversation::WaitFor(const QString& code)
                                [this](int) { KillWaitForTimerEmailX(); });
     WaitTimerOn = WaitTimerId != 0;
     while (Sending && WaitTimerOn && ReplyText.left(3) != code) {
+        // The reply comes first: a server may answer and then hang up.
         if (IsRefusal(ReplyText)) {
             refused(ReplyText);
+            break;
+        }
+        if (PeerClosed) {
+            closedByServer();
             break;
         }
         netwait::pumpOnce();
@@ -327,12 +369,56 @@ bool SmtpConversation::IsRefusal(const QString& reply)
            reply[1].isDigit() && reply[2].isDigit();
 }
 
-void SmtpConversation::refused(const QString& reply)
+QString SmtpConversation::ShownReply(const QString& reply)
+{
+    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
+    const QStringList lines = reply.trimmed().split(lineEnds, Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString& line : lines) {
+        if (shown.size() == MaxShownLines) {
+            shown << QStringLiteral("...");
+            break;
+        }
+        shown << (line.size() > MaxShownLineLength
+                      ? line.left(MaxShownLineLength) + QStringLiteral("...")
+                      : line);
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+void SmtpConversation::refused(const QString& replyText)
+{
+    const QString reply = replyText; // the goodbye below replaces ReplyText
+    KillTimerEmail();
+    KillWaitForTimerEmail();
+    sayGoodbye();
+    pf::MsgBox::show(QStringLiteral("Error sending e-mail.\nServer response: ") + ShownReply(reply),
+                     pf::MsgBox::Critical, QStringLiteral("Error"));
+}
+
+void SmtpConversation::sayGoodbye()
+{
+    // A refusal is an answer, not a broken line: the server is told we are
+    // done, and its answer is waited for briefly so the "quit" is not lost in
+    // the closing.
+    if (PeerClosed || tcpEmail->state() != QAbstractSocket::ConnectedState)
+        return;
+    ReplyText.clear();
+    sendLine("quit" + CRLF);
+    QElapsedTimer waited;
+    waited.start();
+    while (ReplyText.isEmpty() && !PeerClosed && waited.elapsed() < QuitGraceMs)
+        netwait::pumpOnce();
+    ReplyText.clear();
+}
+
+void SmtpConversation::closedByServer()
 {
     KillTimerEmail();
     KillWaitForTimerEmail();
-    pf::MsgBox::show(QStringLiteral("Error sending e-mail.\nServer response: ") + reply.trimmed(),
-                     pf::MsgBox::Critical, QStringLiteral("Error"));
+    pf::MsgBox::show(
+        QStringLiteral("Error sending e-mail.\nThe mail server closed the connection."),
+        pf::MsgBox::Critical, QStringLiteral("Error"));
 }
 
 void SmtpConversation::KillWaitForTimerEmail()
@@ -374,12 +460,22 @@ void SmtpConversation::tcpEmail_DataArrival()
     ReplyText = QString::fromUtf8(tcpEmail->readAll());
 }
 
+void SmtpConversation::tcpEmail_Closed()
+{
+    // What came with the close is the last reply; the wait judges it first.
+    if (tcpEmail->bytesAvailable() > 0)
+        tcpEmail_DataArrival();
+    PeerClosed = true;
+}
+
 void SmtpConversation::tcpEmail_Error(int error)
 {
-    // The server closing its end is no error: a wait for a reply that cannot
-    // come now ends by its timer.
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    // The server closing its end is no socket error: the wait under way tells
+    // it, once it has taken the reply that came before the close.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        tcpEmail_Closed();
         return;
+    }
     const QString description = tcpEmail->errorString();
     KillTimerEmail();
     KillWaitForTimerEmail();

@@ -43,6 +43,8 @@ public:
     bool SendTimerOn = false;
     int WaitTimerId = 0;
     bool WaitTimerOn = false;
+    // The server has closed its end; what it sent before still counts.
+    bool PeerClosed = false;
 
     // What the window shows.
     std::function<void(const QString&)> onStatus;
@@ -77,6 +79,13 @@ public:
     static QString DateLine(const QDateTime& when);
     // A reply by which the server refuses to go on (4xx, 5xx).
     static bool IsRefusal(const QString& reply);
+    // A server's reply as a message shows it: its first lines, each cut to a
+    // readable length, so no reply can make a box wider or taller than the screen.
+    static QString ShownReply(const QString& reply);
+    static constexpr int MaxShownLines = 5;
+    static constexpr int MaxShownLineLength = 100;
+    // How long a refused conversation waits for the answer to its "quit".
+    static constexpr int QuitGraceMs = 2000;
 
     static const char* const MailerAddress;
 
@@ -85,7 +94,10 @@ private:
     void tcpEmail_Error(int error);
     void sendLine(const QByteArray& bytes);
     void status(const QString& text);
-    void refused(const QString& reply);
+    void tcpEmail_Closed();
+    void refused(const QString& replyText);
+    void closedByServer();
+    void sayGoodbye();
 
     QTcpSocket* tcpEmail = nullptr;
 };

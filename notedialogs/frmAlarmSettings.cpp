@@ -55,19 +55,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-frmAlarmSettings* frmAlarmSettings::instance()
-{
-    return pf::GlobalForm<frmAlarmSettings>::get();
-}
-frmAlarmSettings* frmAlarmSettings::ifLoaded()
-{
-    return pf::GlobalForm<frmAlarmSettings>::ifLoaded();
-}
-void frmAlarmSettings::unloadInstance()
-{
-    pf::GlobalForm<frmAlarmSettings>::unload();
-}
-
 frmAlarmSettings::frmAlarmSettings()
     : pf::Form(QStringLiteral("frmAlarmSettings"), nullptr,
                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -15,14 +15,12 @@
 class QLabel;
 class QPushButton;
 
-class frmAlarmSettings : public pf::Form, public AlarmPage<clsAlarmProps>
+class frmAlarmSettings : public pf::Form,
+                         public AlarmPage<clsAlarmProps>,
+                         public pf::SingleForm<frmAlarmSettings>
 {
     Q_OBJECT
 public:
-    static frmAlarmSettings* instance();
-    static frmAlarmSettings* ifLoaded();
-    static void unloadInstance();
-
     // Fills the working copy from the Jotling and sets the controls.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
     // After an accepted OK writes the ten alarm fields back; otherwise nothing.

@@ -31,19 +31,6 @@ void design(QWidget* w, const Place& p)
 
 } // namespace
 
-frmEnterPwd* frmEnterPwd::instance()
-{
-    return pf::GlobalForm<frmEnterPwd>::get();
-}
-frmEnterPwd* frmEnterPwd::ifLoaded()
-{
-    return pf::GlobalForm<frmEnterPwd>::ifLoaded();
-}
-void frmEnterPwd::unloadInstance()
-{
-    pf::GlobalForm<frmEnterPwd>::unload();
-}
-
 frmEnterPwd::frmEnterPwd()
     : pf::Form(QStringLiteral("frmEnterPwd"), nullptr,
                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

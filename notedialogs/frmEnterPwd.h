@@ -11,15 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmEnterPwd : public pf::Form
+class frmEnterPwd : public pf::Form, public pf::SingleForm<frmEnterPwd>
 {
     Q_OBJECT
 public:
-    // The single instance, loaded anew for each use.
-    static frmEnterPwd* instance();
-    static frmEnterPwd* ifLoaded();
-    static void unloadInstance();
-
     // Puts the text into the description line lblDesc.
     void Initialize(const QString& desc);
     // Shows the prompt modally; returns when OK or Cancel hid it.

@@ -1,13 +1,8 @@
 #include "notedialogs/frmPwdSettings.h"
 
 #include "core/modCopyObject.h"
-#include "core/modNumerics.h"
-#include "notedialogs/CheckLabel.h"
-#include "notedialogs/PwdPrompts.h"
-#include "notedialogs/frmEnterPwd.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/MsgBox.h"
 #include "platformgui/Modal.h"
 #include "platformgui/ScreenCentre.h"
 
@@ -15,7 +10,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -51,48 +45,17 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-void failed(const char* prompt, const char* title)
-{
-    pf::MsgBox::show(QLatin1String(prompt), pf::MsgBox::OKOnly, QLatin1String(title));
-}
-
 } // namespace
-
-frmPwdSettings* frmPwdSettings::instance()
-{
-    return pf::GlobalForm<frmPwdSettings>::get();
-}
-frmPwdSettings* frmPwdSettings::ifLoaded()
-{
-    return pf::GlobalForm<frmPwdSettings>::ifLoaded();
-}
-void frmPwdSettings::unloadInstance()
-{
-    pf::GlobalForm<frmPwdSettings>::unload();
-}
 
 frmPwdSettings::frmPwdSettings()
     : pf::Form(QStringLiteral("frmPwdSettings"), nullptr,
                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint)
+                   Qt::WindowCloseButtonHint),
+      PwdPage(this, mPwd, QStringLiteral("Disabling password protection."), Qt::MouseFocusReason)
 {
     setWindowTitle(QStringLiteral("Password Settings"));
 
-    chkPwd = CheckLabel::makeBox(this, "chkPwd");
-    lblPwdHead = modForms::MakePlainLabel(this, "lblPwdHead", QStringLiteral("Password enabled"));
-    shaPwd = CheckLabel::makeFocusShape(this, "shaPwd");
-
-    // The options sit in the frame, so disabling it disables them all.
-    fraPasswordIn = new QFrame(this);
-    fraPasswordIn->setObjectName(QStringLiteral("fraPasswordIn"));
-    fraPasswordIn->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    chkPwd1 = CheckLabel::makeBox(fraPasswordIn, "chkPwd1");
-    lblPwd1 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd1", QStringLiteral("Open / Close"));
-    shaPwd1 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd1");
-    chkPwd2 = CheckLabel::makeBox(fraPasswordIn, "chkPwd2");
-    lblPwd2 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd2", QStringLiteral("Read-only"));
-    shaPwd2 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd2");
-    cmdChangePwd = makeButton(fraPasswordIn, "cmdChangePwd", QStringLiteral("Change password"));
+    makePwdControls(this);
 
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"));
     CancelButton = makeButton(this, "CancelButton", QStringLiteral("Cancel"));
@@ -118,14 +81,6 @@ frmPwdSettings::frmPwdSettings()
     setTabOrder(cmdChangePwd, OKButton);
     setTabOrder(OKButton, CancelButton);
 
-    // A change of value, by the user or from code, is the box's click.
-    connect(chkPwd, &QCheckBox::stateChanged, this, [this] { chkPwd_Click(); });
-    connect(chkPwd1, &QCheckBox::stateChanged, this, [this] { chkPwd1_Click(); });
-    connect(chkPwd2, &QCheckBox::stateChanged, this, [this] { chkPwd2_Click(); });
-    CheckLabel::bind(chkPwd, lblPwdHead, shaPwd, [this] { lblPwdHead_Click(); });
-    CheckLabel::bind(chkPwd1, lblPwd1, shaPwd1, [this] { lblPwd1_Click(); });
-    CheckLabel::bind(chkPwd2, lblPwd2, shaPwd2, [this] { lblPwd2_Click(); });
-    connect(cmdChangePwd, &QPushButton::clicked, this, [this] { cmdChangePwd_Click(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     Form_Load();
@@ -153,126 +108,12 @@ void frmPwdSettings::Initialize(clsNoteProps& props)
     // Any non-zero PwdOn counts as on; keep it as True so the box and the copy agree.
     if (mPwd.PwdOn != vbFalse)
         mPwd.PwdOn = vbTrue;
-    mPwdOnAtOpen = mPwd.PwdOn;
-    if (mPwd.PwdOn == vbFalse) {
-        CheckLabel::setValue(chkPwd, 0);
-        DisablePwdOptions();
-    } else {
-        CheckLabel::setValue(chkPwd, 1);
-        EnablePwdOptions();
-    }
+    showPwd(mPwd.PwdOn);
 }
 
 void frmPwdSettings::ShowModal()
 {
     pf::Modal::show(this);
-}
-
-void frmPwdSettings::EnablePwdOptions()
-{
-    CheckLabel::setAvailable(lblPwd1, true);
-    CheckLabel::setAvailable(lblPwd2, true);
-    CheckLabel::setValue(chkPwd1, modNumerics::BoolToCheck(mPwd.PwdOpenCloseOn));
-    CheckLabel::setValue(chkPwd2, modNumerics::BoolToCheck(mPwd.PwdReadonlyOn));
-    cmdChangePwd->setEnabled(true);
-    fraPasswordIn->setEnabled(true);
-}
-
-void frmPwdSettings::DisablePwdOptions()
-{
-    CheckLabel::setAvailable(lblPwd1, false);
-    CheckLabel::setAvailable(lblPwd2, false);
-    // Greyed boxes only hide the working copy's values.
-    CheckLabel::setValue(chkPwd1, 2);
-    CheckLabel::setValue(chkPwd2, 2);
-    cmdChangePwd->setEnabled(false);
-    fraPasswordIn->setEnabled(false);
-}
-
-void frmPwdSettings::chkPwd_Click()
-{
-    const int box = CheckLabel::value(chkPwd);
-    QPointer<frmPwdSettings> self(this);
-
-    if (box == 0 && mPwd.PwdOn == vbTrue) {
-        if (mPwdOnAtOpen == vbFalse) {
-            // Switched on in this same dialog: no password to ask for yet.
-            mPwd.PwdOn = vbFalse;
-            mPwd.Pwd.clear();
-            DisablePwdOptions();
-            return;
-        }
-        frmEnterPwd* prompt = frmEnterPwd::instance();
-        prompt->Initialize(QStringLiteral("Disabling password protection."));
-        prompt->ShowModal();
-        const bool passed = prompt->passOn(mPwd.Pwd);
-        frmEnterPwd::unloadInstance();
-        if (!self)
-            return;
-        if (passed) {
-            mPwd.PwdOn = vbFalse;
-            mPwd.Pwd.clear();
-            DisablePwdOptions();
-        } else {
-            // PwdOn is still True, so the click this raises finds nothing to do.
-            CheckLabel::setValue(chkPwd, 1);
-            failed("Disabling password protection failed.", "Disabling failed");
-        }
-        return;
-    }
-
-    if (box == 1 && mPwd.PwdOn == vbFalse) {
-        const QString verifier = PwdPrompts::askNewVerifier();
-        if (!self)
-            return;
-        if (!verifier.isEmpty()) {
-            mPwd.Pwd = verifier;
-            mPwd.PwdOn = vbTrue;
-            EnablePwdOptions();
-        } else {
-            mPwd.Pwd.clear();
-            mPwd.PwdOn = vbFalse;
-            CheckLabel::setValue(chkPwd, 0);
-            failed("Enabling password protection failed.", "Enabling failed");
-        }
-    }
-}
-
-void frmPwdSettings::cmdChangePwd_Click()
-{
-    QPointer<frmPwdSettings> self(this);
-    const QString verifier = PwdPrompts::askChangedVerifier(mPwd.Pwd);
-    if (!self)
-        return;
-    if (!verifier.isEmpty())
-        mPwd.Pwd = verifier;
-    else
-        failed("Password change failed. ", "Change failed");
-}
-
-void frmPwdSettings::chkPwd1_Click()
-{
-    CheckLabel::storeValue(chkPwd1, mPwd.PwdOpenCloseOn);
-}
-
-void frmPwdSettings::chkPwd2_Click()
-{
-    CheckLabel::storeValue(chkPwd2, mPwd.PwdReadonlyOn);
-}
-
-void frmPwdSettings::lblPwdHead_Click()
-{
-    CheckLabel::focusAndToggle(chkPwd, Qt::MouseFocusReason);
-}
-
-void frmPwdSettings::lblPwd1_Click()
-{
-    CheckLabel::focusAndToggle(chkPwd1, Qt::MouseFocusReason);
-}
-
-void frmPwdSettings::lblPwd2_Click()
-{
-    CheckLabel::focusAndToggle(chkPwd2, Qt::MouseFocusReason);
 }
 
 void frmPwdSettings::OKButton_Click()

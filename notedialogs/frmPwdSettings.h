@@ -4,23 +4,17 @@
 // the same Jotling and unloads it; only OK writes anything back.
 #include "core/clsNoteProps.h"
 #include "core/clsPwdProps.h"
-#include "core/vbtypes.h"
+#include "notedialogs/PwdPage.h"
 #include "platformgui/Form.h"
 
-class QCheckBox;
-class QFrame;
-class QLabel;
 class QPushButton;
 
-class frmPwdSettings : public pf::Form
+class frmPwdSettings : public pf::Form,
+                       public PwdPage<clsPwdProps>,
+                       public pf::SingleForm<frmPwdSettings>
 {
     Q_OBJECT
 public:
-    // The single instance, loaded anew for each use.
-    static frmPwdSettings* instance();
-    static frmPwdSettings* ifLoaded();
-    static void unloadInstance();
-
     void Initialize(clsNoteProps& props);
     // Shows the dialog modally; returns when OK, Cancel or the close box ended it.
     void ShowModal();
@@ -28,33 +22,11 @@ public:
     // PwdOpenCloseOn and PwdReadonlyOn into props; otherwise writes nothing.
     void PwdResult(clsNoteProps& props);
 
-    // Check boxes hold 0 (cleared), 1 (ticked) or 2 (greyed); see CheckLabel.
-    QCheckBox* chkPwd = nullptr;
-    QLabel* lblPwdHead = nullptr;
-    QFrame* shaPwd = nullptr;
-    QFrame* fraPasswordIn = nullptr;
-    QCheckBox* chkPwd1 = nullptr;
-    QLabel* lblPwd1 = nullptr;
-    QFrame* shaPwd1 = nullptr;
-    QCheckBox* chkPwd2 = nullptr;
-    QLabel* lblPwd2 = nullptr;
-    QFrame* shaPwd2 = nullptr;
-    QPushButton* cmdChangePwd = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
-    void chkPwd_Click();
-    void chkPwd1_Click();
-    void chkPwd2_Click();
-    void lblPwdHead_Click();
-    void lblPwd1_Click();
-    void lblPwd2_Click();
-    void cmdChangePwd_Click();
     void OKButton_Click();
     void CancelButton_Click();
-
-    void EnablePwdOptions();
-    void DisablePwdOptions();
 
     // The working copy; read by tests.
     const clsPwdProps& workingCopy() const { return mPwd; }
@@ -72,5 +44,4 @@ private:
 
     clsPwdProps mPwd;
     bool mOKPressed = false;
-    VBBool mPwdOnAtOpen = vbFalse;
 };

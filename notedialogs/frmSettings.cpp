@@ -4,8 +4,6 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "notedialogs/CheckLabel.h"
-#include "notedialogs/PwdPrompts.h"
-#include "notedialogs/frmEnterPwd.h"
 #include "notedialogs/modAlarmControls.h"
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modAlarm.h"
@@ -164,24 +162,11 @@ double widthTw(const QWidget* w)
 
 } // namespace
 
-frmSettings* frmSettings::instance()
-{
-    return pf::GlobalForm<frmSettings>::get();
-}
-frmSettings* frmSettings::ifLoaded()
-{
-    return pf::GlobalForm<frmSettings>::ifLoaded();
-}
-void frmSettings::unloadInstance()
-{
-    pf::GlobalForm<frmSettings>::unload();
-}
-
 frmSettings::frmSettings()
     : pf::Form(QStringLiteral("frmSettings"), nullptr,
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      AlarmPage(this, mSettings)
+      AlarmPage(this, mSettings), PwdPage(this, mSettings, QString(), Qt::OtherFocusReason)
 {
     setWindowTitle(QStringLiteral("Current Jotling Settings"));
     QFont f = font();
@@ -229,18 +214,7 @@ frmSettings::frmSettings()
     cmdPicFile = makeButton(fraColors, "cmdPicFile", kChooseFile);
 
     // Password
-    chkPwd = CheckLabel::makeBox(fraPasswordOut, "chkPwd");
-    lblPwdHead =
-        modForms::MakePlainLabel(fraPasswordOut, "lblPwdHead", QStringLiteral("Password enabled"));
-    shaPwd = CheckLabel::makeFocusShape(fraPasswordOut, "shaPwd");
-    fraPasswordIn = makeFrame(fraPasswordOut, "fraPasswordIn", true);
-    chkPwd1 = CheckLabel::makeBox(fraPasswordIn, "chkPwd1");
-    lblPwd1 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd1", QStringLiteral("Open / Close"));
-    shaPwd1 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd1");
-    chkPwd2 = CheckLabel::makeBox(fraPasswordIn, "chkPwd2");
-    lblPwd2 = modForms::MakePlainLabel(fraPasswordIn, "lblPwd2", QStringLiteral("Read-only"));
-    shaPwd2 = CheckLabel::makeFocusShape(fraPasswordIn, "shaPwd2");
-    cmdChangePwd = makeButton(fraPasswordIn, "cmdChangePwd", QStringLiteral("Change password"));
+    makePwdControls(fraPasswordOut);
 
     // Alarm
     makeAlarmControls(fraAlarmOut);
@@ -252,15 +226,8 @@ frmSettings::frmSettings()
     connect(cmdForeColor, &QPushButton::clicked, this, [this] { cmdForeColor_Click(); });
     connect(cmdBackColor, &QPushButton::clicked, this, [this] { cmdBackColor_Click(); });
     connect(cmdPicFile, &QPushButton::clicked, this, [this] { cmdPicFile_Click(); });
-    connect(cmdChangePwd, &QPushButton::clicked, this, [this] { cmdChangePwd_Click(); });
     connect(chkBackPic, &QCheckBox::stateChanged, this, [this] { chkBackPic_Click(); });
-    connect(chkPwd, &QCheckBox::stateChanged, this, [this] { chkPwd_Click(); });
-    connect(chkPwd1, &QCheckBox::stateChanged, this, [this] { chkPwd1_Click(); });
-    connect(chkPwd2, &QCheckBox::stateChanged, this, [this] { chkPwd2_Click(); });
     CheckLabel::bind(chkBackPic, lblBackPic, shaBackPic, [this] { lblBackPic_Click(); });
-    CheckLabel::bind(chkPwd, lblPwdHead, shaPwd, [this] { lblPwdHead_Click(); });
-    CheckLabel::bind(chkPwd1, lblPwd1, shaPwd1, [this] { lblPwd1_Click(); });
-    CheckLabel::bind(chkPwd2, lblPwd2, shaPwd2, [this] { lblPwd2_Click(); });
 
     // The Tab key's order; each of these passes Ctrl+Tab on to HandleCtrlTab.
     const QList<QWidget*> order = {cmdFont,  cmdForeColor, cmdBackColor, chkBackPic,   cmdPicFile,
@@ -305,14 +272,7 @@ void frmSettings::Form_Load()
 void frmSettings::Initialize(clsNoteProps& props)
 {
     modCopyObject::CopyNoteToSettings(mSettings, props);
-    mPwdOnAtOpen = props.PwdOn;
-    if (mSettings.PwdOn == vbTrue) {
-        CheckLabel::setValue(chkPwd, 1);
-        EnablePwdControls();
-    } else {
-        CheckLabel::setValue(chkPwd, 0);
-        DisablePwdControls();
-    }
+    showPwd(props.PwdOn);
     showAlarm();
     showFontName(mSettings.FontName);
     lblFontSize->setText(QString::number(double(modNumerics::RoundSingle(mSettings.FontSize))));
@@ -501,107 +461,6 @@ void frmSettings::cmdPicFile_Click()
     }
     setPicCaption(name);
     mSettings.PicFile = name;
-}
-
-// ---------------------------------------------------------------- password
-
-void frmSettings::EnablePwdControls()
-{
-    CheckLabel::setAvailable(lblPwd1, true);
-    CheckLabel::setAvailable(lblPwd2, true);
-    CheckLabel::setValue(chkPwd1, modNumerics::BoolToCheck(mSettings.PwdOpenCloseOn));
-    CheckLabel::setValue(chkPwd2, modNumerics::BoolToCheck(mSettings.PwdReadonlyOn));
-    cmdChangePwd->setEnabled(true);
-    fraPasswordIn->setEnabled(true);
-}
-
-void frmSettings::DisablePwdControls()
-{
-    CheckLabel::setAvailable(lblPwd1, false);
-    CheckLabel::setAvailable(lblPwd2, false);
-    CheckLabel::setValue(chkPwd1, 2);
-    CheckLabel::setValue(chkPwd2, 2);
-    cmdChangePwd->setEnabled(false);
-    fraPasswordIn->setEnabled(false);
-}
-
-void frmSettings::chkPwd_Click()
-{
-    const int v = CheckLabel::value(chkPwd);
-    const QPointer<frmSettings> self(this);
-    if (v == 0 && mSettings.PwdOn == vbTrue) {
-        bool passed = mPwdOnAtOpen != vbTrue;
-        if (!passed) {
-            frmEnterPwd* prompt = frmEnterPwd::instance();
-            prompt->ShowModal();
-            passed = prompt->passOn(mSettings.Pwd);
-            frmEnterPwd::unloadInstance();
-            if (!self || isUnloading())
-                return;
-        }
-        if (passed) {
-            mSettings.PwdOn = vbFalse;
-            mSettings.Pwd.clear();
-            DisablePwdControls();
-        } else {
-            CheckLabel::setValue(chkPwd, 1);
-            pf::MsgBox::show(QStringLiteral("Disabling password protection failed."),
-                             pf::MsgBox::OKOnly, QStringLiteral("Disabling failed"));
-        }
-    } else if (v == 1 && mSettings.PwdOn != vbTrue) {
-        const QString verifier = PwdPrompts::askNewVerifier();
-        if (!self || isUnloading())
-            return;
-        if (!verifier.isEmpty()) {
-            mSettings.Pwd = verifier;
-            mSettings.PwdOn = vbTrue;
-            EnablePwdControls();
-        } else {
-            mSettings.Pwd.clear();
-            mSettings.PwdOn = vbFalse;
-            CheckLabel::setValue(chkPwd, 0);
-            pf::MsgBox::show(QStringLiteral("Enabling password protection failed."),
-                             pf::MsgBox::OKOnly, QStringLiteral("Enabling failed"));
-        }
-    }
-}
-
-void frmSettings::chkPwd1_Click()
-{
-    CheckLabel::storeValue(chkPwd1, mSettings.PwdOpenCloseOn);
-}
-
-void frmSettings::chkPwd2_Click()
-{
-    CheckLabel::storeValue(chkPwd2, mSettings.PwdReadonlyOn);
-}
-
-void frmSettings::cmdChangePwd_Click()
-{
-    const QPointer<frmSettings> self(this);
-    const QString verifier = PwdPrompts::askChangedVerifier(mSettings.Pwd);
-    if (!self || isUnloading())
-        return;
-    if (!verifier.isEmpty())
-        mSettings.Pwd = verifier;
-    else
-        pf::MsgBox::show(QStringLiteral("Password change failed. "), pf::MsgBox::OKOnly,
-                         QStringLiteral("Change failed"));
-}
-
-void frmSettings::lblPwdHead_Click()
-{
-    CheckLabel::focusAndToggle(chkPwd);
-}
-
-void frmSettings::lblPwd1_Click()
-{
-    CheckLabel::focusAndToggle(chkPwd1);
-}
-
-void frmSettings::lblPwd2_Click()
-{
-    CheckLabel::focusAndToggle(chkPwd2);
 }
 
 // ---------------------------------------------------------------- OK, Cancel, unload

@@ -9,6 +9,7 @@
 #include "core/clsSettingsProps.h"
 #include "core/vbtypes.h"
 #include "notedialogs/AlarmPage.h"
+#include "notedialogs/PwdPage.h"
 #include "platformgui/Form.h"
 
 #include <QString>
@@ -20,14 +21,13 @@ class QPushButton;
 class QTabBar;
 class QWidget;
 
-class frmSettings : public pf::Form, public AlarmPage<clsSettingsProps>
+class frmSettings : public pf::Form,
+                    public AlarmPage<clsSettingsProps>,
+                    public PwdPage<clsSettingsProps>,
+                    public pf::SingleForm<frmSettings>
 {
     Q_OBJECT
 public:
-    static frmSettings* instance();
-    static frmSettings* ifLoaded();
-    static void unloadInstance();
-
     // Fills the working copy from the Jotling and sets every page from it.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
     // After an accepted OK writes all 22 fields back; otherwise nothing.
@@ -35,7 +35,6 @@ public:
 
     clsSettingsProps mSettings;
     VBBool mOKPressed = vbFalse;
-    VBBool mPwdOnAtOpen = vbFalse;
     float mPageLeft = 0;
     float mPageTop = 0;
 
@@ -68,19 +67,6 @@ public:
     QFrame* shaBackPic = nullptr;
     QPushButton* cmdPicFile = nullptr;
 
-    // Password (check boxes hold 0, 1 or 2 = greyed)
-    QCheckBox* chkPwd = nullptr;
-    QLabel* lblPwdHead = nullptr;
-    QFrame* shaPwd = nullptr;
-    QFrame* fraPasswordIn = nullptr;
-    QCheckBox* chkPwd1 = nullptr;
-    QLabel* lblPwd1 = nullptr;
-    QFrame* shaPwd1 = nullptr;
-    QCheckBox* chkPwd2 = nullptr;
-    QLabel* lblPwd2 = nullptr;
-    QFrame* shaPwd2 = nullptr;
-    QPushButton* cmdChangePwd = nullptr;
-
     void TabOptions_Click();
     // Ctrl+Tab (key code 9, shift state 2) moves to the next page.
     void HandleCtrlTab(qint16 keyCode, qint16 shift);
@@ -91,14 +77,6 @@ public:
     void chkBackPic_Click();
     void cmdPicFile_Click();
     void lblBackPic_Click();
-
-    void chkPwd_Click();
-    void chkPwd1_Click();
-    void chkPwd2_Click();
-    void cmdChangePwd_Click();
-    void lblPwdHead_Click();
-    void lblPwd1_Click();
-    void lblPwd2_Click();
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -117,8 +95,6 @@ private:
     friend class pf::GlobalForm<frmSettings>;
     frmSettings();
     void Form_Load();
-    void EnablePwdControls();
-    void DisablePwdControls();
     void showFontName(const QString& name);
     void showFontStyle(bool bold, bool italic);
     void setPicCaption(const QString& path);

@@ -41,21 +41,6 @@ using stackControls::makePicture;
 using stackControls::makeTextLabel;
 
 // ---------------------------------------------------------------------------
-// The single instance
-
-frmNoteStack* frmNoteStack::instance()
-{
-    return pf::GlobalForm<frmNoteStack>::get();
-}
-frmNoteStack* frmNoteStack::ifLoaded()
-{
-    return pf::GlobalForm<frmNoteStack>::ifLoaded();
-}
-void frmNoteStack::unloadInstance()
-{
-    pf::GlobalForm<frmNoteStack>::unload();
-}
-
 frmNoteStack::frmNoteStack()
     : pf::Form(QStringLiteral("frmNoteStack"), nullptr,
                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

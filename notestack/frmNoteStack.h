@@ -26,15 +26,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class StackTabStrip;
 
-class frmNoteStack : public pf::Form
+class frmNoteStack : public pf::Form, public pf::SingleForm<frmNoteStack>
 {
     Q_OBJECT
 public:
-    // The single instance; loads (builds) the window on first use.
-    static frmNoteStack* instance();
-    static frmNoteStack* ifLoaded();
-    static void unloadInstance();
-
     ~frmNoteStack() override;
 
     // Subclassing hooks of the shared window procedure.

@@ -9,6 +9,7 @@
 #include "notestack/StackTabStrip.h"
 #include "notewindow/modCreateNote.h"
 #include "platform/Clock.h"
+#include "platform/Program.h"
 #include "platformgui/WindowSystem.h"
 
 #include <QPointer>
@@ -66,8 +67,9 @@ void frmNoteStack::NoteToDesktop(int index)
 
 void frmNoteStack::TransferAllToDesktop()
 {
-    if (StackEmpty)
+    if (StackEmpty || pf::Program::stopping())
         return;
+    pf::Program::LongRun run;
     modFileIO::SaveBatch batch; // one rewrite of the data file for the run
     const int n = tabNotes->count();
     QPointer<frmStatus> status = frmStatus::instance();
@@ -85,8 +87,10 @@ void frmNoteStack::TransferAllToDesktop()
     QPointer<frmNoteStack> self(this);
     for (int i = 0; i < n; ++i) {
         pf::Clock::DoEvents();
-        // Closing the progress window by other means stops the run as Cancel does.
-        if (!self || !status || status->Cancelled != vbFalse || StackEmpty)
+        // Closing the progress window by other means stops the run as Cancel
+        // does; so does the end of the program.
+        if (!self || !status || status->Cancelled != vbFalse || StackEmpty ||
+            pf::Program::stopping())
             break;
         if (status->proStatus) {
             status->proStatus->setValue(i + 1);
@@ -109,7 +113,8 @@ void frmNoteStack::SaveThisStack()
 {
     commitOpenEdits();
     frmStatus* status = frmStatus::ifLoaded();
-    if (!StackEmpty) {
+    if (!StackEmpty && !pf::Program::stopping()) {
+        pf::Program::LongRun run;
         // Work on the Jotlings as they stand now; the writer's wait can run an
         // alarm that moves one out, and its record must then stay deleted.
         const QVector<NotePropsPtr> notes = NoteProps.mid(0, tabNotes->count());
@@ -118,7 +123,7 @@ void frmNoteStack::SaveThisStack()
             // messages get through.
             pf::Clock::DoEvents();
             status = frmStatus::ifLoaded();
-            if (status && status->Cancelled != vbFalse)
+            if ((status && status->Cancelled != vbFalse) || pf::Program::stopping())
                 break;
             if (status && status->proStatus) {
                 status->proStatus->setValue(int(gSaveProgress + i));

@@ -310,7 +310,10 @@ private:
     QString captionTitle(double dialogWidth);
     // Steps shared by the toolbar presses; false when the window went away.
     bool pressPicture(QLabel* button, const QString& pressed);
-    bool passReadOnlyGate(const QString& refusal);
+    // A read-only Jotling asks for its password first; a wrong one is told
+    // with `refusal` under `title`. False then, or when the window went.
+    bool passReadOnlyGate(const QString& refusal,
+                          const QString& title = QStringLiteral("Access failed"));
     bool runGatedDialog(QLabel* button, const QString& pressed, const QString& refusal,
                         void (frmNote::*dialog)());
     QString unlockPrompt();

@@ -205,18 +205,9 @@ void frmNote::imgExit_MouseUp(int Button, int, float, float)
 void frmNote::imgExit_Click()
 {
     LeaveEditMode();
-    if (isReadOnly()) {
-        QPointer<frmNote> self(this);
-        const bool ok = AskPassword(kReadOnlyPrompt);
-        if (!self)
-            return;
-        if (!ok) {
-            pf::MsgBox::show(
-                QStringLiteral("Invalid authentication.  Jotling minimization failed."),
-                pf::MsgBox::OKOnly, QStringLiteral("Minimization failed"));
-            return;
-        }
-    }
+    if (!passReadOnlyGate(QStringLiteral("Invalid authentication.  Jotling minimization failed."),
+                          QStringLiteral("Minimization failed")))
+        return;
     ToNoteStackAlias();
 }
 
@@ -251,16 +242,9 @@ void frmNote::imgMinimize_Click()
                          QStringLiteral("Deletion Error"));
         return;
     }
-    if (isReadOnly()) {
-        const bool ok = AskPassword(kReadOnlyPrompt);
-        if (!self)
-            return;
-        if (!ok) {
-            pf::MsgBox::show(QStringLiteral("Invalid authentication.  Jotling deletion failed."),
-                             pf::MsgBox::OKOnly, QStringLiteral("Deletion failed"));
-            return;
-        }
-    }
+    if (!passReadOnlyGate(QStringLiteral("Invalid authentication.  Jotling deletion failed."),
+                          QStringLiteral("Deletion failed")))
+        return;
     RemoveNote();
 }
 
@@ -307,7 +291,7 @@ bool frmNote::pressPicture(QLabel* button, const QString& pressed)
     return !self.isNull();
 }
 
-bool frmNote::passReadOnlyGate(const QString& refusal)
+bool frmNote::passReadOnlyGate(const QString& refusal, const QString& title)
 {
     if (!isReadOnly())
         return true;
@@ -316,7 +300,7 @@ bool frmNote::passReadOnlyGate(const QString& refusal)
     if (!self)
         return false;
     if (!ok) {
-        pf::MsgBox::show(refusal, pf::MsgBox::OKOnly, QStringLiteral("Access failed"));
+        pf::MsgBox::show(refusal, pf::MsgBox::OKOnly, title);
         return false;
     }
     return true;

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 
-using frmNotePrivate::kReadOnlyPrompt;
 using frmNotePrivate::saneFontSize;
 
 namespace
@@ -195,17 +194,8 @@ void frmNote::lblDisplay_MouseDown(int Button, int, float, float)
         pf::PopupMenu::popup(mnuPopup, QCursor::pos());
         return;
     }
-    if (isReadOnly()) {
-        QPointer<frmNote> self(this);
-        const bool ok = AskPassword(kReadOnlyPrompt);
-        if (!self)
-            return;
-        if (!ok) {
-            pf::MsgBox::show(QStringLiteral("Editing failed."), pf::MsgBox::OKOnly,
-                             QStringLiteral("Editing failed"));
-            return;
-        }
-    }
+    if (!passReadOnlyGate(QStringLiteral("Editing failed."), QStringLiteral("Editing failed")))
+        return;
     EnterEditMode();
 }
 

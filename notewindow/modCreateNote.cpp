@@ -143,10 +143,13 @@ bool CreateNote(const NotePropsPtr& props, VBBool toStack, qint16 mode)
         return false;
     if (mode != MovedNote && gNoteCount > kMaxNotes - 1) {
         // Received Jotlings keep coming while the box is open: one box says it.
-        pf::MsgBox::showAlone("limit",
-                              QStringLiteral("You cannot have more than 100 Razozodi.\n"
-                                             "Jotling not created."),
-                              pf::MsgBox::OKOnly | pf::MsgBox::Critical, QStringLiteral("error"));
+        // The data-file reader tells all it could not load in one box.
+        if (gReadingData == vbFalse)
+            pf::MsgBox::showAlone("limit",
+                                  QStringLiteral("You cannot have more than 100 Razozodi.\n"
+                                                 "Jotling not created."),
+                                  pf::MsgBox::OKOnly | pf::MsgBox::Critical,
+                                  QStringLiteral("error"));
         return false;
     }
     clsNoteProps& p = *props;

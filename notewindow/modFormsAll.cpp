@@ -8,6 +8,7 @@
 #include "notewindow/frmNote.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
+#include "platform/Program.h"
 #include "platformgui/Form.h"
 
 #include <QElapsedTimer>
@@ -59,10 +60,38 @@ void closeProgress(QPointer<frmStatus>& status)
     }
 }
 
-// A progress window closed by other means than Cancel stops the walk as well.
+// A progress window closed by other means than Cancel stops the walk as well,
+// and so does the end of the program.
 bool cancelled(const QPointer<frmStatus>& status)
 {
-    return !status || status->Cancelled;
+    return !status || status->Cancelled || pf::Program::stopping();
+}
+
+// The progress window of a walk over every Jotling.
+QPointer<frmStatus> openProgress(const QString& title, const QString& text, int count)
+{
+    QPointer<frmStatus> status = frmStatus::instance();
+    status->setWindowTitle(title);
+    status->Initialize(text, count);
+    return status;
+}
+
+// Runs `step` on every Jotling window of `forms` that is still loaded, letting
+// messages in before each; false, with the progress window closed, once the
+// walk is cancelled.
+template <class Step>
+bool forEachJotling(const QList<QPointer<QObject>>& forms, QPointer<frmStatus>& status, Step step)
+{
+    for (const auto& f : forms) {
+        pf::Clock::DoEvents();
+        if (cancelled(status)) {
+            closeProgress(status);
+            return false;
+        }
+        if (stillLoaded(f) && IsJotlingWindow(f))
+            step(f);
+    }
+    return true;
 }
 
 // A walk that writes no window still gives messages their turn, though not
@@ -107,6 +136,9 @@ int CountJotlingWindows()
 
 void SaveAllNotes()
 {
+    if (pf::Program::stopping())
+        return;
+    pf::Program::LongRun run;
     // One rewrite of the data file for the whole run, also when it is cancelled.
     modFileIO::SaveBatch batch;
     gSaveProgress = 0;
@@ -120,28 +152,23 @@ void SaveAllNotes()
     if (desktop == 0 && stacked == 0)
         return;
 
-    QPointer<frmStatus> status = frmStatus::instance();
-    status->setWindowTitle(QStringLiteral("Saving ... - Razozodi"));
-    status->Initialize(QStringLiteral("Saving jotlings ..."), desktop + stacked);
+    QPointer<frmStatus> status =
+        openProgress(QStringLiteral("Saving ... - Razozodi"), QStringLiteral("Saving jotlings ..."),
+                     desktop + stacked);
     status->show();
     status->repaint();
 
-    for (const auto& f : forms) {
-        pf::Clock::DoEvents();
-        if (cancelled(status)) {
-            closeProgress(status);
-            return;
-        }
-        if (!stillLoaded(f) || !IsJotlingWindow(f))
-            continue;
+    const bool whole = forEachJotling(forms, status, [&status](QObject* f) {
         commitRunningEdit(f);
         pf::Forms::callByName(f, "SaveThisNote");
         if (!status)
-            continue;
+            return;
         status->proStatus->repaint();
         ++gSaveProgress;
         status->proStatus->setValue(gSaveProgress);
-    }
+    });
+    if (!whole)
+        return;
 
     stack = frmNoteStack::ifLoaded();
     if (stack) {
@@ -154,11 +181,17 @@ void SaveAllNotes()
 
 VBBool SaveAllNotesQuiet(bool messagesFirst)
 {
+    // The end of the program saves everything itself, once its runs are unwound.
+    if (pf::Program::stopping())
+        return vbTrue;
+    pf::Program::LongRun run;
     modFileIO::SaveBatch batch;
     gSaveProgress = 0;
     QuietPump pump(messagesFirst);
     for (const auto& f : snapshot()) {
         pump();
+        if (pf::Program::stopping())
+            return vbTrue;
         if (!stillLoaded(f) || !IsJotlingWindow(f))
             continue;
         commitRunningEdit(f);
@@ -174,13 +207,14 @@ VBBool SaveAllNotesQuiet(bool messagesFirst)
 void TransferAllToNoteStack()
 {
     const int desktop = CountJotlingWindows();
-    if (desktop == 0)
+    if (desktop == 0 || pf::Program::stopping())
         return;
+    pf::Program::LongRun run;
     modFileIO::SaveBatch batch;
 
-    QPointer<frmStatus> status = frmStatus::instance();
-    status->setWindowTitle(QStringLiteral("Transferring ... - Razozodi"));
-    status->Initialize(QStringLiteral("Transferring all Razozodi to NoteStack ..."), desktop);
+    QPointer<frmStatus> status =
+        openProgress(QStringLiteral("Transferring ... - Razozodi"),
+                     QStringLiteral("Transferring all Razozodi to NoteStack ..."), desktop);
     status->proStatus->setMinimum(0);
     status->proStatus->setMaximum(desktop);
     status->show();
@@ -189,21 +223,16 @@ void TransferAllToNoteStack()
     int moved = 0;
     for (int pass = 0; pass < desktop; ++pass) {
         pf::Clock::DoEvents();
-        for (const auto& f : snapshot()) {
-            pf::Clock::DoEvents();
-            if (cancelled(status)) {
-                closeProgress(status);
-                return;
-            }
-            if (!stillLoaded(f) || !IsJotlingWindow(f))
-                continue;
+        const bool whole = forEachJotling(snapshot(), status, [&status, &moved](QObject* f) {
             ++moved;
             pf::Forms::callByName(f, "ToTheNoteStack");
             if (!status)
-                continue;
+                return;
             status->proStatus->setValue(moved);
             status->repaint();
-        }
+        });
+        if (!whole)
+            return;
     }
     closeProgress(status);
 }

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/Program.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -61,7 +63,8 @@ void setZone(const QTimeZone& zone)
 
 void DoEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!pf::Program::hasNoEvents())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 } // namespace pf::Clock

@@ -1,12 +1,15 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pf::SingleInstance
@@ -14,16 +17,97 @@ namespace pf::SingleInstance
 
 namespace
 {
-std::unique_ptr<QLockFile>& lock()
+
+enum class Take { Taken, Busy, Failed };
+
+// A lock held on an open file or folder; a lock file is removed when given back.
+struct Held {
+    int fd = -1;
+    QString removeOnRelease;
+
+    void release()
+    {
+        if (fd < 0)
+            return;
+        // Removed while still locked: a copy that opened it meanwhile sees
+        // that the file it locked is no longer the one at the path.
+        if (!removeOnRelease.isEmpty())
+            ::unlink(QFile::encodeName(removeOnRelease).constData());
+        ::close(fd);
+        fd = -1;
+        removeOnRelease.clear();
+    }
+    ~Held() { release(); }
+};
+
+Held g_user;
+Held g_folder;
+QString g_folderPath;
+QString g_failure;
+
+QString reason(const QString& path, int error)
 {
-    static std::unique_ptr<QLockFile> l;
-    return l;
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-std::unique_ptr<QLockFile>& folderLock()
+Take lockFd(int fd, const QString& path)
 {
-    static std::unique_ptr<QLockFile> l;
-    return l;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Take::Taken;
+    if (errno == EWOULDBLOCK)
+        return Take::Busy;
+    g_failure = reason(path, errno);
+    return Take::Failed;
+}
+
+bool samePlace(int fd, const QString& path)
+{
+    struct stat held = {}, named = {};
+    return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The lock on a file at `path`, made empty when missing (no data to write).
+Take lockFile(const QString& path, Held& into)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            g_failure = reason(path, errno);
+            return Take::Failed;
+        }
+        const Take t = lockFd(fd, path);
+        if (t == Take::Taken && samePlace(fd, path)) {
+            into.fd = fd;
+            into.removeOnRelease = path;
+            return t;
+        }
+        ::close(fd);
+        if (t != Take::Taken)
+            return t;
+        // The last owner removed the file between our open and our lock.
+    }
+    g_failure = path + QStringLiteral(": the lock file keeps changing");
+    return Take::Failed;
+}
+
+// Copies of an earlier make kept their lock in a file inside the folder.
+Take earlierCopysLock(const QString& folder)
+{
+    const QString path = folderLockPath(folder);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Take::Taken;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!held) {
+        // Stale: whatever it left goes.
+        ::unlink(name.constData());
+        QFile::remove(path + QStringLiteral(".rmlock"));
+    }
+    ::close(fd);
+    return held ? Take::Busy : Take::Taken;
 }
 
 bool usableDir(const QString& dir)
@@ -31,30 +115,13 @@ bool usableDir(const QString& dir)
     return !dir.isEmpty() && QFileInfo(dir).isDir();
 }
 
-// Takes the lock at `path` into `held`. False only when another running copy
-// holds it: anything else (an unwritable folder, say) must not keep the
-// program from starting.
-bool take(std::unique_ptr<QLockFile>& held, const QString& path)
+bool accept(Take t)
 {
-    auto l = std::make_unique<QLockFile>(path);
-    // Only a lock whose owner no longer runs is stale, however old it is.
-    l->setStaleLockTime(0);
-    bool locked = l->tryLock(0);
-    qint64 pid = 0;
-    QString host, app;
-    // A lock left by an earlier run whose number this run now has (a restarted
-    // container) names a "running" owner: it can only be stale.
-    if (!locked && l->error() == QLockFile::LockFailedError && l->getLockInfo(&pid, &host, &app) &&
-        pid == qint64(getpid()) && host == QSysInfo::machineHostName()) {
-        l->removeStaleLockFile();
-        locked = l->tryLock(0);
-    }
-    if (locked) {
-        held = std::move(l);
-        return true;
-    }
-    return l->error() != QLockFile::LockFailedError;
+    if (t == Take::Busy)
+        g_failure.clear();
+    return t == Take::Taken;
 }
+
 } // namespace
 
 QString lockPath()
@@ -70,7 +137,9 @@ QString lockPath()
 
 bool acquire()
 {
-    return isHeld() || take(lock(), lockPath());
+    if (isHeld())
+        return true;
+    return accept(lockFile(lockPath(), g_user));
 }
 
 QString folderLockPath(const QString& folder)
@@ -80,29 +149,56 @@ QString folderLockPath(const QString& folder)
 
 bool acquireFolder(const QString& folder)
 {
-    const QString path = folderLockPath(QFileInfo(folder).absoluteFilePath());
-    if (folderLock() && folderLock()->isLocked() && folderLock()->fileName() == path)
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    if (g_folder.fd >= 0 && g_folderPath == path)
         return true;
     if (!usableDir(folder))
         return true;
-    if (folderLock())
-        folderLock()->unlock();
-    folderLock().reset();
-    return take(folderLock(), path);
+    g_folder.release();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        g_failure = reason(path, errno);
+        return false;
+    }
+    const Take t = lockFd(fd, path);
+    const int error = errno;
+    if (t != Take::Taken) {
+        ::close(fd);
+        // A file system that locks only files opened for writing (NFS): a
+        // lock file, which needs no more than an empty file.
+        if (t == Take::Failed &&
+            (error == EBADF || error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) &&
+            accept(lockFile(folderLockPath(path), g_folder))) {
+            g_folderPath = path;
+            return true;
+        }
+        return accept(t);
+    }
+    if (earlierCopysLock(path) == Take::Busy) {
+        ::close(fd);
+        return accept(Take::Busy);
+    }
+    g_folder.fd = fd;
+    g_folderPath = path;
+    return true;
+}
+
+QString failure()
+{
+    return g_failure;
 }
 
 void release()
 {
-    for (auto* held : {&lock(), &folderLock()}) {
-        if (*held)
-            (*held)->unlock();
-        held->reset();
-    }
+    g_user.release();
+    g_folder.release();
+    g_folderPath.clear();
 }
 
 bool isHeld()
 {
-    return lock() && lock()->isLocked();
+    return g_user.fd >= 0;
 }
 
 } // namespace pf::SingleInstance

@@ -63,4 +63,15 @@ private:
     }
 };
 
+// What a window type that exists once offers: `class frmX : public pf::Form,
+// public pf::SingleForm<frmX>` gives frmX::instance() (loaded on first use, and
+// anew after an unload), ifLoaded() and unloadInstance().
+template <class T> class SingleForm
+{
+public:
+    static T* instance() { return GlobalForm<T>::get(); }
+    static T* ifLoaded() { return GlobalForm<T>::ifLoaded(); }
+    static void unloadInstance() { GlobalForm<T>::unload(); }
+};
+
 } // namespace pf

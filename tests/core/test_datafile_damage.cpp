@@ -1,5 +1,6 @@
 #include "datafile_fixtures.h"
 
+#include "core/modDataImage.h"
 #include "core/modStreams.h"
 #include "platform/Clock.h"
 
@@ -21,6 +22,13 @@ void setLong(QByteArray& b, int offset, qint32 v)
 qint32 longAt(const QByteArray& b, int offset)
 {
     return qFromLittleEndian<qint32>(b.constData() + offset);
+}
+
+// The file with every password emptied.
+QByteArray blind(const QByteArray& file)
+{
+    return modDataImage::replacePasswords(
+        file, [](qint32, const QString&) -> std::optional<QString> { return QString(); });
 }
 
 } // namespace
@@ -58,12 +66,13 @@ TEST_F(DamagedFile, ANotWholeFileIsSetAsideBeforeAnythingOverwritesIt)
         {"count far too large", [](QByteArray& b) { setLong(b, 4, 0x7FFFFFFF); }, 2},
         {"length beyond the file", [](QByteArray& b) { setLong(b, 0, b.size() + 5000); }, 2},
         {"length absurd", [](QByteArray& b) { setLong(b, 0, 0x7FFFFFFF); }, 2},
-        {"length below the file", [L2](QByteArray& b) { setLong(b, 0, b.size() - L2); }, 0},
-        {"length negative", [](QByteArray& b) { setLong(b, 0, -1); }, 0},
-        {"cut inside the last record", [](QByteArray& b) { b.chop(7); }, 0},
+        {"length below the file", [L2](QByteArray& b) { setLong(b, 0, b.size() - L2); }, 2},
+        {"length negative", [](QByteArray& b) { setLong(b, 0, -1); }, 2},
+        // The records that still lie whole load; the first entry's lies last.
+        {"cut inside the last record", [](QByteArray& b) { b.chop(7); }, 1},
         {"cut inside the header", [](QByteArray& b) { b.truncate(5); }, 0},
-        {"entry beyond the file", [](QByteArray& b) { setLong(b, 12, b.size() + 1); }, 0},
-        {"entry length beyond the file", [](QByteArray& b) { setLong(b, 16, 0x7FFFFFF0); }, 0},
+        {"entry beyond the file", [](QByteArray& b) { setLong(b, 12, b.size() + 1); }, 1},
+        {"entry length beyond the file", [](QByteArray& b) { setLong(b, 16, 0x7FFFFFF0); }, 1},
         {"second entry negative", [](QByteArray& b) { setLong(b, 24, -40); }, 1},
         {"record over the directory", [](QByteArray& b) { setLong(b, 24, 9); }, 1},
         {"two entries share one record",
@@ -81,12 +90,13 @@ TEST_F(DamagedFile, ANotWholeFileIsSetAsideBeforeAnythingOverwritesIt)
         QByteArray bytes = two;
         c.apply(bytes);
         ASSERT_TRUE(writeFile(gDatPath, bytes));
+        ASSERT_TRUE(writeFile(gBakPath, two));
         EXPECT_FALSE(modFileIO::IsWholeImage(bytes));
 
         modFileIO::ReadDataFile();
         EXPECT_EQ(gReadingData, vbFalse);
         EXPECT_EQ(fakes::created().size(), c.loads);
-        EXPECT_EQ(backupFile(), bytes);
+        EXPECT_EQ(backupFile(), two) << "the good backup stays";
         EXPECT_EQ(dataFile(), bytes);
         const QStringList copies = damagedCopies();
         ASSERT_EQ(copies.size(), 1);
@@ -234,11 +244,13 @@ TEST_F(DamagedFile, SeededMutationsNeverCrashHangOrLoseTheFile)
 
         ASSERT_EQ(gReadingData, vbFalse);
         EXPECT_LE(fakes::created().size(), bytes.size() / 102);
-        EXPECT_EQ(backupFile(), bytes);
+        // As found, but for clear passwords a mutation may have made.
         if (!modFileIO::IsWholeImage(bytes)) {
+            EXPECT_FALSE(QFile::exists(gBakPath)) << "a damaged file is no backup";
             ASSERT_EQ(damagedCopies().size(), 1);
-            EXPECT_EQ(readFile(dir.filePath(damagedCopies()[0])), bytes);
+            EXPECT_EQ(blind(readFile(dir.filePath(damagedCopies()[0]))), blind(bytes));
         } else {
+            EXPECT_EQ(blind(backupFile()), blind(bytes));
             EXPECT_TRUE(damagedCopies().isEmpty());
         }
         ASSERT_EQ(gDataLength, gDataImage.size());

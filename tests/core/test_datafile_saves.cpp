@@ -247,7 +247,7 @@ TEST_F(Saves, ARecordRefusedAtTheLimitKeepsAVerifierMadeOnce)
     EXPECT_EQ(gDataImage.left(gDataLength), image);
 }
 
-TEST_F(Saves, OnceTheConvertedFileIsSavedItsCopiesLoseTheClearPassword)
+TEST_F(Saves, ADamagedFilesCopyNeverHoldsTheClearPassword)
 {
     QByteArray damaged = fixture("clear_pwd.dat");
     damaged.append("tail"); // not whole: a copy is set aside
@@ -260,54 +260,19 @@ TEST_F(Saves, OnceTheConvertedFileIsSavedItsCopiesLoseTheClearPassword)
     ASSERT_FALSE(copy.isEmpty());
     ASSERT_EQ(fakes::created().size(), 2);
     const auto d = fakes::created()[1].props;
-    EXPECT_TRUE(backupFile().contains(clear)) << "until the converted file is saved";
+    EXPECT_FALSE(QFile::exists(gBakPath)) << "a damaged file is no backup";
 
     ASSERT_TRUE(modFileIO::SaveNoteRecord(d, true));
     EXPECT_FALSE(dataFile().contains(clear));
-    for (const QByteArray& bytes : {backupFile(), readFile(copy)}) {
-        EXPECT_FALSE(bytes.contains(clear));
-        EXPECT_TRUE(bytes.endsWith("tail")) << "otherwise the file as found";
-        EXPECT_EQ(numbers(bytes), numbers(damaged));
-        const auto back = recordOf(bytes, 1);
-        EXPECT_EQ(back->Pwd, d->Pwd);
-        EXPECT_EQ(back->Data, d->Data);
-        EXPECT_EQ(recordOf(bytes, 0)->Data, fakes::created()[0].props->Data);
-    }
+    const QByteArray bytes = readFile(copy);
+    EXPECT_FALSE(bytes.contains(clear));
+    EXPECT_TRUE(bytes.endsWith("tail")) << "otherwise the file as found";
+    EXPECT_EQ(numbers(bytes), numbers(damaged));
+    const auto back = recordOf(bytes, 1);
+    EXPECT_EQ(back->Pwd, d->Pwd) << "the verifier the Jotling got";
+    EXPECT_EQ(back->Data, d->Data);
+    EXPECT_EQ(recordOf(bytes, 0)->Data, fakes::created()[0].props->Data);
     gNoteCount = 0;
-}
-
-TEST_F(Saves, ABackupWithRecordsIsKeptAsideBeforeAnEmptyOneReplacesIt)
-{
-    const QByteArray two = fixture("two_notes.dat");
-    struct Case {
-        const char* name;
-        QByteArray data, oldBackup;
-        bool keptAside;
-    };
-    const Case cases[] = {
-        {"empty data file, backup with records", QByteArray(), two, true},
-        {"data file of count 0, backup with records", QByteArray::fromHex("0800000000000000"), two,
-         true},
-        {"empty data file, empty backup", QByteArray(), QByteArray(), false},
-        {"data file with records", fixture("one_note.dat"), two, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const QString& n : others())
-            QFile::remove(dir.filePath(n));
-        ASSERT_TRUE(writeFile(gDatPath, c.data));
-        ASSERT_TRUE(writeFile(gBakPath, c.oldBackup));
-        modFileIO::ReadDataFile();
-        EXPECT_EQ(backupFile(), c.data);
-        const QStringList kept =
-            QDir(dir.path()).entryList({QStringLiteral("razozodi.bak.kept-*")});
-        if (c.keptAside) {
-            ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(readFile(dir.filePath(kept[0])), c.oldBackup);
-        } else {
-            EXPECT_TRUE(kept.isEmpty());
-        }
-    }
 }
 
 TEST_F(Saves, ADamagedFileIsNamedToTheUserAndCopiedOnlyOnce)

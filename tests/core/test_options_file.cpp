@@ -335,6 +335,22 @@ TEST_F(OptionsFileTest, FailedWriteReportsFalseAndLeavesMemoryAlone)
     EXPECT_FALSE(QFile::exists(gSetPath));
 }
 
+TEST(TextFile, UnstorableFindsTheFirstCharacterAboveLatin1)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("plain@x.org"), QString()},
+        {QStringLiteral("Jos\u00e9 M\u00fcller \u00ff"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("ivan (\u0418\u0432\u0430\u043d)"), QStringLiteral("\u0418")},
+        {QStringLiteral("a\u00e9\u20ac\u0416"), QStringLiteral("\u20ac")},
+        // a character outside the first plane is named whole, not by half
+        {QString::fromUtf8("pin \xf0\x9f\x93\x8e"), QString::fromUtf8("\xf0\x9f\x93\x8e")},
+    };
+    for (const auto& [text, first] : cases)
+        EXPECT_EQ(modTextFile::unstorable(text).toStdString(), first.toStdString())
+            << text.toStdString();
+}
+
 TEST(TextFile, SplitLinesTakesEveryLineEnd)
 {
     struct Case {

@@ -331,6 +331,17 @@ class Desktop:
             return self.wait_exit(timeout)
         return self.prog.returncode if self.prog else None
 
+    def end_session(self, at_once=False):
+        """Ends the session under the program: the window manager and the tray
+        go, then the X server (at_once: the server alone, killed). This script's
+        own X connection closes first, or Xlib would end it with the server."""
+        self.xlib.close()
+        xvfb = self.procs[0]
+        helpers = [p for p in self.procs[1:] if p is not self.prog]
+        for p in [xvfb] if at_once else list(reversed(helpers)) + [xvfb]:
+            p.send_signal(signal.SIGKILL if at_once else signal.SIGTERM)
+            p.wait(10)
+
     def down(self):
         if self.xlib:
             self.xlib.close()

@@ -4,6 +4,7 @@
 
 #include "fakeforms.h"
 
+#include "core/modFileIO.h"
 #include "core/modGlobals.h"
 #include "notestack/frmNoteStack.h"
 #include "notewindow/frmNote.h"
@@ -155,6 +156,33 @@ TEST_F(CreateNoteTest, HundredthIsMadeAndTheNextRefusedWithTheMessage)
         EXPECT_EQ(int(jotlingWindows().size()), windowsBefore);
         EXPECT_EQ(frmNoteStack::instance()->noteCount(), stackedBefore);
     }
+}
+
+TEST_F(CreateNoteTest, LoadingPastTheLimitShowsOneBoxForAllThatWereNotMade)
+{
+    {
+        modFileIO::SaveBatch batch;
+        for (int i = 1; i <= 6; ++i) {
+            auto p = newProps();
+            p->Tag = i;
+            p->NoteStackOn = i % 2 ? vbTrue : vbFalse;
+            modFileIO::SaveNoteRecord(p, true);
+        }
+    }
+    gDataImage.clear();
+    gDataLength = 0;
+    gDataNoteCount = 0;
+    gNoteCount = 98;
+    modFileIO::setLoadPause(0);
+    pf::MsgBox::Recorder boxes;
+    modFileIO::ReadDataFile();
+    modFileIO::setLoadPause(0.1f);
+    EXPECT_EQ(gNoteCount, 100);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              QStringLiteral("You cannot have more than 100 Razozodi.\n4 Razozodi of the data "
+                             "file were not loaded; they are kept in it."));
+    EXPECT_EQ(gDataNoteCount, 6);
 }
 
 TEST_F(CreateNoteTest, MovingStillWorksAtTheLimit)

@@ -11,7 +11,9 @@
 #include "notewindow/modFormsAll.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/SingleInstance.h"
+#include "platform/TermSignal.h"
 #include "platform/Timers.h"
 #include "platform/Twips.h"
 #include "platformgui/Form.h"
@@ -21,10 +23,19 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,6 +46,17 @@ void unloadAll()
         if (auto* form = qobject_cast<pf::Form*>(f))
             form->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// 0 when another holder could take the folder's lock now, else its errno.
+int folderLockedByOther(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return errno;
+    const int rc = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
 }
 
 QByteArray readAll(const QString& path)
@@ -61,6 +83,10 @@ protected:
     }
     void TearDown() override
     {
+        // An end a failed case left waiting must not stop the next case's runs.
+        pf::Program::setEndHook([](int) {});
+        pf::Program::runPendingEnd();
+        pf::Program::setEndHook(nullptr);
         modForms::CloseAllForms();
         unloadAll();
         pf::SingleInstance::release();
@@ -222,11 +248,14 @@ TEST_F(MainTest, TheDataFolderLockIsHeldWhileRunningAndTakenOverFromADeadOwner)
 {
     storeTwoJotlings();
     {
-        // A lock whose owner no longer runs.
+        // The lock file of a copy of an earlier make whose owner no longer
+        // runs, with the file its removal left beside it.
         QFile left(data() + QStringLiteral("/razozodi.lock"));
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
         left.write(
             QStringLiteral("2147483600\nrazozodi\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
+        QFile rm(data() + QStringLiteral("/razozodi.lock.rmlock"));
+        ASSERT_TRUE(rm.open(QIODevice::WriteOnly));
     }
     pf::MsgBox::Recorder boxes;
 
@@ -234,11 +263,105 @@ TEST_F(MainTest, TheDataFolderLockIsHeldWhileRunningAndTakenOverFromADeadOwner)
 
     EXPECT_FALSE(modInit::EndedFatally());
     EXPECT_EQ(boxes.count(), 0);
-    QLockFile other(data() + QStringLiteral("/razozodi.lock"));
-    other.setStaleLockTime(0);
-    EXPECT_FALSE(other.tryLock(0)) << "this run holds the folder";
+    EXPECT_EQ(QDir(data())
+                  .entryList({QStringLiteral("razozodi.lock*")}, QDir::AllEntries)
+                  .join(u' ')
+                  .toStdString(),
+              "")
+        << "the folder itself is locked: nothing is made or left in it";
+    EXPECT_EQ(folderLockedByOther(data()), EWOULDBLOCK) << "this run holds the folder";
     pf::SingleInstance::release();
-    EXPECT_TRUE(other.tryLock(0));
+    EXPECT_EQ(folderLockedByOther(data()), 0);
+}
+
+TEST_F(MainTest, ALockThatCannotBeTakenIsToldAndNothingStarts)
+{
+    storeTwoJotlings();
+    const QByteArray stored = readAll(gDatPath);
+    // Something that is no lock file stands where the user's lock goes.
+    ASSERT_TRUE(QDir().mkpath(pf::SingleInstance::lockPath()));
+    pf::MsgBox::Recorder boxes;
+
+    modInit::Main();
+
+    EXPECT_TRUE(modInit::EndedFatally());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Fatal Program Error"));
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(
+        QStringLiteral("Razozodi cannot make sure that no other copy of it is running:\n")))
+        << boxes.shown()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(pf::SingleInstance::lockPath()));
+    EXPECT_EQ(readAll(gDatPath), stored);
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/razozodi.bak")));
+    EXPECT_TRUE(pf::Forms::loaded().isEmpty());
+}
+
+// A termination signal while start-up runs (its box of a port in use open, or
+// the stored Jotlings being loaded): start-up stops at its next step, and the
+// end runs once after it, leaving every stored Jotling in the file.
+TEST_F(MainTest, ATermSignalDuringStartUpStopsItAndTheEndRunsOnceAfterIt)
+{
+    enum class Moment { PortBox, Loading };
+    for (const Moment moment : {Moment::PortBox, Moment::Loading}) {
+        SCOPED_TRACE(moment == Moment::PortBox ? "port box" : "loading");
+        unloadAll();
+        pf::SingleInstance::release();
+        storeTwoJotlings();
+        QTcpServer taken;
+        ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+        if (moment == Moment::PortBox) {
+            gProgramOptions->setListeningPort(QString::number(taken.serverPort()));
+            ASSERT_EQ(modFileIO::WriteOptionsFile(), vbTrue);
+        }
+        const QByteArray stored = readAll(gDatPath);
+        int ends = 0;
+        pf::Program::setEndHook([&](int) { ++ends; });
+        const pf::MsgBox::Handler previous = pf::MsgBox::handler();
+        QStringList boxes;
+        pf::MsgBox::setHandler([&](const pf::MsgBox::Shown& box) {
+            boxes << box.prompt;
+            if (moment == Moment::PortBox)
+                pf::TermSignal::deliver(SIGTERM);
+            return pf::MsgBox::defaultAnswer(box);
+        });
+        QTimer loading;
+        loading.setInterval(0);
+        QObject::connect(&loading, &QTimer::timeout, [&] {
+            if (moment != Moment::Loading || gReadingData == vbFalse)
+                return;
+            loading.stop();
+            pf::TermSignal::deliver(SIGTERM);
+        });
+        loading.start();
+
+        modInit::Main();
+        loading.stop();
+        pf::MsgBox::setHandler(previous);
+
+        EXPECT_FALSE(modInit::EndedFatally());
+        EXPECT_EQ(ends, 0) << "the end ran inside start-up";
+        if (moment == Moment::PortBox) {
+            EXPECT_EQ(boxes, QStringList{QStringLiteral("Port is in use.  Networking disabled.")});
+            EXPECT_EQ(gNoteCount, 0) << "start-up went on after the signal";
+        }
+        frmMenu* menu = frmMenu::ifLoaded();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isVisible()) << "start-up went on to show the menu";
+        EXPECT_TRUE(pf::Program::runPendingEnd());
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(pf::Forms::loaded().isEmpty());
+        const QByteArray after = readAll(gDatPath);
+        if (moment == Moment::PortBox)
+            EXPECT_EQ(after, stored) << "nothing was loaded, so nothing is written";
+        for (const char* text : {"note 5", "note 8"}) {
+            const QString t = QString::fromLatin1(text);
+            EXPECT_EQ(
+                after.count(QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2)), 1)
+                << text;
+        }
+        pf::Program::setEndHook(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainTest, WithoutImagesEndsWithTheReinstallMessageAndFreesTheLock)

@@ -506,13 +506,46 @@ TEST_F(StartupRun, ASecondCopyOnTheSameDataFolderIsRefusedWhateverItsRuntimeFold
     ASSERT_TRUE(dead.started());
     ASSERT_TRUE(waitFor([&] { return upAndReading(work.path()); }));
     dead.crash();
-    ASSERT_TRUE(QFileInfo::exists(data() + QStringLiteral("/razozodi.lock")));
+    EXPECT_EQ(QDir(data()).entryList({QStringLiteral("razozodi.lock*")}).join(u' ').toStdString(),
+              "")
+        << "the folder's lock leaves nothing in it";
     ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/razozodi.bak")));
     ProgramRun next(work.path(), otherRuntime.path());
     ASSERT_TRUE(next.started());
     EXPECT_TRUE(waitFor([&] { return upAndReading(work.path()); })) << next.errors().toStdString();
     EXPECT_FALSE(next.errors().contains(QStringLiteral("more than one instance")));
     next.crash();
+}
+
+TEST_F(StartupRun, OnAFullDiskASecondCopyOnTheSameDataFolderIsStillRefused)
+{
+    RZ_FULL_DISK_FOLDER(full);
+    writeStoredData(full, {storedJotling(4, false, QStringLiteral("Mine"))});
+    const QString dat = full + QStringLiteral("/Data/razozodi.dat");
+    fulldisk::fill(full);
+    ProgramRun first(full, runtime.path());
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(waitFor([&] {
+        return first.errors().contains(QStringLiteral("Razozodi Not Saved"));
+    })) << first.errors().toStdString();
+
+    QTemporaryDir otherRuntime;
+    ProgramRun second(full, otherRuntime.path());
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.finished()) << "a second writer of the folder is running";
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.errors().contains(
+        QStringLiteral("MsgBox [Fatal Program Error] You cannot have more than one instance of "
+                       "Razozodi running.")))
+        << second.errors().toStdString();
+    first.stop();
+    EXPECT_EQ(QDir(full + QStringLiteral("/Data"))
+                  .entryList({QStringLiteral("razozodi.lock*")}, QDir::AllEntries)
+                  .join(u' ')
+                  .toStdString(),
+              "");
+    EXPECT_FALSE(QFileInfo::exists(runtime.path() + QStringLiteral("/razozodi.lock")))
+        << "the user's lock file goes with the program";
 }
 
 TEST_F(StartupRun, ACopyThatDiedDoesNotKeepTheNextOneFromStarting)

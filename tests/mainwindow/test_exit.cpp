@@ -4,12 +4,15 @@
 #include "platform/TermSignal.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QMenu>
+#include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <csignal>
+#include <cstddef>
 #include <ostream>
 
 namespace
@@ -155,4 +158,25 @@ TEST_F(MenuTest, ANewLoadAfterTheEndStartsClean)
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->Exiting);
     EXPECT_FALSE(again->isEnding());
+}
+
+TEST_F(MenuTest, TheSessionManagersRequestSavesAndTheProgramGoesOn)
+{
+    frmMenu* m = load();
+    QPointer<frmMenu> menu(m);
+    new FakeNote(1);
+    new FakeNote(2);
+    // The request as the session manager makes it; the handler does not look
+    // at the manager, which a test cannot make.
+    const int signal = qGuiApp->metaObject()->indexOfSignal("commitDataRequest(QSessionManager&)");
+    ASSERT_GE(signal, 0);
+    alignas(std::max_align_t) char manager[sizeof(void*) * 4] = {};
+    void* args[] = {nullptr, manager};
+    QMetaObject::activate(qGuiApp, signal, args);
+
+    EXPECT_EQ(eventLog(), QStringList({"save:1", "save:2"}));
+    EXPECT_EQ(ends, 0);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(frmMenu::ifLoaded(), m);
+    EXPECT_FALSE(m->isEnding());
 }

@@ -318,6 +318,73 @@ TEST_F(BookEditor, AliasNamesCannotHoldBlanks)
     EXPECT_EQ(get(gAddressBookPath), QByteArray("alias a a@x.org\r\n"));
 }
 
+// The book file keeps one byte per character: a name that would come back as
+// "????" (and two such names as the same alias) is refused before saving.
+TEST_F(BookEditor, AliasNamesMustFitTheBookFile)
+{
+    frmBook* b = open(true, "alias a a@x.org\r\n");
+    QTreeWidgetItem* node = b->treAddress->topLevelItem(0);
+    pf::MsgBox::Recorder boxes;
+    EXPECT_FALSE(b->treAddress_AfterLabelEdit(node, QStringLiteral("\u0418\u0432\u0430\u043d")));
+    EXPECT_EQ(node->text(0), "a");
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt.toStdString(),
+              "An alias name must not contain \"\u0418\"\nThe book can only keep Western European "
+              "letters and signs. ");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
+    // Western European letters are kept as they are.
+    EXPECT_TRUE(b->treAddress_AfterLabelEdit(node, QStringLiteral("Jos\u00e9")));
+    b->cmdOK_Click();
+    QString alias, text;
+    bool selected = false;
+    b->GetBookResult(alias, text, selected);
+    EXPECT_EQ(get(gAddressBookPath), QByteArray("alias Jos\xe9 a@x.org\r\n"));
+}
+
+TEST_F(BookEditor, OKAndSelectRefuseEntriesTheFileCannotKeep)
+{
+    using Press = void (frmBook::*)();
+    const std::pair<const char*, Press> presses[] = {{"OK", &frmBook::cmdOK_Click},
+                                                     {"Select", &frmBook::cmdSelect_Click}};
+    for (const auto& [name, press] : presses) {
+        SCOPED_TRACE(name);
+        const QByteArray book = "alias a a@x.org\r\nalias b b@y.org\r\nalias c c@z.org\r\n";
+        frmBook* b = open(true, book);
+        b->show();
+        b->treAddress->setCurrentItem(b->treAddress->topLevelItem(1));
+        b->txtAddress->setPlainText(QStringLiteral("b@y.org (\u041f\u0451\u0442\u0440)"));
+        b->treAddress->setCurrentItem(b->treAddress->topLevelItem(2));
+        pf::MsgBox::Recorder boxes;
+        (b->*press)();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(),
+                  "The alias 'b' holds a character that cannot be saved: \"\u041f\"\nPlease use "
+                  "only Western European letters and signs. ");
+        EXPECT_EQ(boxes.shown()[0].title, "Error");
+        EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
+        EXPECT_TRUE(b->isVisible()) << "the editor stays open";
+        EXPECT_EQ(b->treAddress->currentItem(), b->treAddress->topLevelItem(1))
+            << "the alias that holds it is shown";
+        EXPECT_EQ(b->shownAddressBox(), 1);
+        QString alias, text;
+        bool selected = true;
+        b->GetBookResult(alias, text, selected);
+        EXPECT_FALSE(selected);
+        EXPECT_EQ(get(gAddressBookPath), book) << "nothing is saved";
+        // Mended, it is saved.
+        b->txtAddress->setPlainText(QStringLiteral("b@y.org (Piotr)"));
+        (b->*press)();
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_FALSE(b->isVisible());
+        b->GetBookResult(alias, text, selected);
+        EXPECT_EQ(get(gAddressBookPath),
+                  QByteArray("alias a a@x.org\r\nalias b b@y.org (Piotr)\r\nalias c c@z.org\r\n"));
+        frmBook::unloadInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(BookEditor, LabelEditThroughTheTreeEndsInTheCheck)
 {
     frmBook* b = open(true, "alias team a@x.org\r\nalias solo b@x.org\r\n");

@@ -3,6 +3,7 @@
 #include "core/clsprogramoptions.h"
 #include "core/modGlobals.h"
 #include "netgui/frmBook.h"
+#include "network/MailReader.h"
 #include "network/SmtpConversation.h"
 #include "network/modEmail.h"
 #include "platform/MsgBox.h"
@@ -226,16 +227,25 @@ TEST_F(EmailWindow, RefusedSendsChangeNothing)
          "There has been an error retreiving your e-mail address(es).\nPlease be sure "
          "your alias (nickname) definitions are correct. ",
          "E-mail Address Resolution Error"},
+        // the recent list would keep "????" for the name
+        {"ivan@x.org (\u0418\u0432\u0430\u043d)",
+         "The To box holds a character that cannot be saved: \"\u0418\"\nPlease use only "
+         "Western European letters and signs. ",
+         "E-mail address error"},
+        {"a@x.org, \xf0\x9f\x93\x8e@x.org",
+         "The To box holds a character that cannot be saved: \"\xf0\x9f\x93\x8e\"\nPlease use "
+         "only Western European letters and signs. ",
+         "E-mail address error"},
     };
     frmEmail* w = open();
     const QByteArray before = readFile(gMiscSetPath);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         pf::MsgBox::Recorder boxes;
-        w->comTo->setEditText(QString::fromLatin1(c.to));
+        w->comTo->setEditText(QString::fromUtf8(c.to));
         w->cmdSend_Click();
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.shown()[0].prompt, c.prompt);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), c.prompt);
         EXPECT_EQ(boxes.shown()[0].title, c.title);
         EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
         EXPECT_EQ(w->comTo->count(), 3);
@@ -272,6 +282,14 @@ TEST_F(EmailWindow, SendResolvesTheAliasRecordsTheTextAndShowsProgress)
     // The trimmed To text is the newest recent entry, in the window and the file.
     EXPECT_EQ(w->comTo->itemText(1), "friends");
     EXPECT_TRUE(readFile(gMiscSetPath).startsWith("friends;old@x.org;older@x.org\r\n"));
+    // What the recipients' mail program shows.
+    const mailreader::ReadMail mail = mailreader::read(smtp.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, "Razozodi User", "me@z.org"}}));
+    EXPECT_EQ(mail.to, QList<mailreader::Mailbox>({{{}, {}, "a@x.org"}, {{}, "Bob", "b@y.org"}}));
+    EXPECT_EQ(mail.subject.toStdString(), "Plans");
+    EXPECT_EQ(mail.body.toStdString(), "Line 1\n.\nLine 3\n\n");
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
     // Idle again: Cancel now closes.
     w->CancelButton_Click();
     EXPECT_FALSE(w->isVisible());
@@ -299,6 +317,26 @@ TEST_F(EmailWindow, TypedToTextIsSentAsTypedWithoutCompletion)
     EXPECT_EQ(sent, rcpts);
     EXPECT_TRUE(smtp.data.contains("\r\nTo: ann@x.org\r\n")) << smtp.data.constData();
     EXPECT_EQ(w->lblProgress->text(), "Message sent.");
+    EXPECT_EQ(mailreader::read(smtp.data).to, QList<mailreader::Mailbox>({{{}, {}, "ann@x.org"}}));
+}
+
+// A user name with a comma and a book entry whose name holds a colon: the
+// reader sees one sender and one recipient, each named as written.
+TEST_F(EmailWindow, NamesWithCommasAndColonsReachTheReaderWhole)
+{
+    writeFile(gAddressBookPath, "alias sales dan@example.test (Dan: Sales)\r\n");
+    gProgramOptions->NameName = QStringLiteral("Doe, John");
+    frmEmail* w = open();
+    pf::MsgBox::Recorder boxes;
+    w->comTo->setEditText(QStringLiteral("sales"));
+    w->cmdSend_Click();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(smtp.commands.contains("rcpt to: dan@example.test"));
+    const mailreader::ReadMail mail = mailreader::read(smtp.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, "Doe, John", "me@z.org"}}));
+    EXPECT_EQ(mail.to, QList<mailreader::Mailbox>({{{}, "Dan: Sales", "dan@example.test"}}));
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
 }
 
 TEST_F(EmailWindow, StopEndsTheConversation)

@@ -151,6 +151,11 @@ TEST_F(SendWindow, RefusedSendsRecordNothing)
         {"desk", resolution, "Host Address Resolution Error"},
         // only spaces are blanks: a TAB is a machine name that no row defines
         {" \t ", resolution, "Host Address Resolution Error"},
+        // the recent list would keep "????" for the name
+        {QStringLiteral("127.0.0.1@1 (\u041e\u0444\u0438\u0441)"),
+         QStringLiteral("The To box holds a character that cannot be saved: \"\u041e\"\nPlease use "
+                        "only Western European letters and signs. "),
+         "Host Address Resolution Error"},
     };
     writeFile(gSendBookPath, "alias office 10.0.0.9\r\n");
     frmSend* w = open();
@@ -161,7 +166,7 @@ TEST_F(SendWindow, RefusedSendsRecordNothing)
         w->comTo->setEditText(c.to);
         w->cmdSend_Click();
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.shown()[0].prompt, c.prompt);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), c.prompt.toStdString());
         EXPECT_EQ(boxes.shown()[0].title, c.title);
         EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
         EXPECT_EQ(readFile(gMiscSetPath), before);

@@ -55,6 +55,7 @@ public:
     QByteArray echo; // empty: the true length
     std::function<void()> onConnect;
     std::function<void()> onLength; // after the echo went out
+    std::function<void()> onDone;   // after "300" went out
     QByteArray got;
     bool closed = false;
     QTcpSocket* peer = nullptr;
@@ -72,6 +73,8 @@ private:
         } else if (m_echoed && !m_done && got.size() >= m_length) {
             m_done = true;
             peer->write("300");
+            if (onDone)
+                onDone();
         }
     }
     QTcpServer server;
@@ -253,20 +256,65 @@ TEST_F(SendClient, RefusedConnectionAndBadPortShowTheSocketError)
     }
 }
 
-TEST_F(SendClient, ListenerClosingAfterItsReplyIsNoError)
+// A listener that hangs up before its "300" is told at once; its last reply
+// before the close still counts.
+TEST_F(SendClient, ListenerHangingUpIsToldAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeListener&)> script;
+        int gotBytes; // what the listener got before it hung up
+    };
+    const Case cases[] = {
+        {"right after connecting",
+         [](FakeListener& f) {
+             f.greet = false;
+             f.onConnect = [&f] { f.peer->disconnectFromHost(); };
+         },
+         0},
+        {"after the greeting",
+         [](FakeListener& f) {
+             f.onConnect = [&f] {
+                 QTimer::singleShot(0, &f, [&f] { f.peer->disconnectFromHost(); });
+             };
+         },
+         0},
+        {"after the echo",
+         [](FakeListener& f) { f.onLength = [&f] { f.peer->disconnectFromHost(); }; }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeListener fake;
+        c.script(fake);
+        pf::MsgBox::Recorder boxes;
+        statuses.clear();
+        // Without the close being noticed only the timers end the waits.
+        QTimer::singleShot(3000, &conv,
+                           [this] { pf::Timers::fire(&conv, SendConversation::WaitTimerIdValue); });
+        EXPECT_FALSE(conv.SendNote(note, QStringLiteral("127.0.0.1"), fake.port()));
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(),
+                  "The receiving program closed the connection.");
+        EXPECT_EQ(boxes.shown()[0].title, kTitle);
+        EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
+        EXPECT_EQ(fake.got.size(), c.gotBytes);
+        EXPECT_EQ(statuses.last(), "Send canceled.");
+        expectEnded();
+        EXPECT_FALSE(pf::Timers::fire(&conv, SendConversation::SendTimerIdValue));
+        EXPECT_EQ(boxes.count(), 1) << "no time-out follows";
+    }
+}
+
+TEST_F(SendClient, ThreeHundredWithTheCloseIsASend)
 {
     pf::MsgBox::Recorder boxes;
     FakeListener fake;
-    fake.onLength = [&] {
-        // Echo, then hang up: the wait for "300" ends only by a timer.
-        QTimer::singleShot(0, &fake, [&] { fake.peer->disconnectFromHost(); });
-        QTimer::singleShot(60, &conv,
-                           [this] { pf::Timers::fire(&conv, SendConversation::WaitTimerIdValue); });
-    };
-    EXPECT_FALSE(conv.SendNote(note, QStringLiteral("127.0.0.1"), fake.port()));
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.shown()[0].prompt, "Message not sent (200)");
-    EXPECT_EQ(statuses.last(), "Send canceled.");
+    fake.onDone = [&fake] { fake.peer->disconnectFromHost(); };
+    QTimer::singleShot(3000, &conv,
+                       [this] { pf::Timers::fire(&conv, SendConversation::WaitTimerIdValue); });
+    EXPECT_TRUE(conv.SendNote(note, QStringLiteral("127.0.0.1"), fake.port()));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(statuses.last(), "Message sent.");
     expectEnded();
 }
 

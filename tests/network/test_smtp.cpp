@@ -1,6 +1,7 @@
 #include "network/SmtpConversation.h"
 
 #include "core/modGlobals.h"
+#include "network/MailReader.h"
 #include "network/netTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -126,7 +127,8 @@ public:
     QByteArray data;            // the bytes between "data" and "."
     int connections = 0;
     bool closed = false;
-    bool longLine = false; // a data line of more than 998 octets came
+    bool longLine = false;     // a data line of more than 998 octets came
+    bool hangUpInData = false; // closes at the first line of the data
 
 private:
     void onData()
@@ -137,6 +139,10 @@ private:
             const QByteArray line = received.mid(m_pos, end - m_pos);
             m_pos = end + 2;
             if (m_inData && line != ".") {
+                if (hangUpInData) {
+                    peer->disconnectFromHost();
+                    return;
+                }
                 data += line + "\r\n";
                 if (line.size() > 998)
                     longLine = true;
@@ -250,6 +256,36 @@ TEST_F(SmtpTest, WholeDialogueInOrderEndsWithMessageSent)
     EXPECT_EQ(values[2], maximum);
     EXPECT_EQ(values.last(), 0);
     expectIdle();
+    // What the recipient's mail program shows.
+    const mailreader::ReadMail mail = mailreader::read(fake.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, "Ann Example", "me@example.org"}}));
+    EXPECT_EQ(mail.to, QList<mailreader::Mailbox>({{{}, {}, "a@x.org"}, {{}, "Bea", "b@y.org"}}));
+    EXPECT_EQ(mail.subject, "Hello");
+    // The text, its line end and the blank line sent before the final ".".
+    EXPECT_EQ(mail.body.toStdString(), "Line one\nLine two\n\n");
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
+}
+
+// Names with a comma or a colon reach the reader as one mailbox each; the
+// envelope names the bare addresses.
+TEST_F(SmtpTest, NamesReachTheReaderWholeAndTheEnvelopeBare)
+{
+    pf::MsgBox::Recorder boxes;
+    conv.FromName = QStringLiteral("Doe, John");
+    send({{QStringLiteral("dan@example.test"), QStringLiteral("Dan: Sales")},
+          {QStringLiteral("eve@example.test"), QStringLiteral("Eve \"E\" <boss@x.org>")}});
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(fake.commands.mid(1, 3),
+              QList<QByteArray>({"mail from: me@example.org", "rcpt to: dan@example.test",
+                                 "rcpt to: eve@example.test"}));
+    const mailreader::ReadMail mail = mailreader::read(fake.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, "Doe, John", "me@example.org"}}));
+    EXPECT_EQ(mail.to,
+              QList<mailreader::Mailbox>({{{}, "Dan: Sales", "dan@example.test"},
+                                          {{}, "Eve \"E\" <boss@x.org>", "eve@example.test"}}));
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
 }
 
 TEST_F(SmtpTest, ConversationCanRunAgainOnTheSameSocket)
@@ -276,7 +312,7 @@ TEST_F(SmtpTest, RefusalEndsTheConversationWithTheServersReply)
             });
             return "550 no such sender\r\n";
         }
-        return {};
+        return line == "quit" ? "221 bye\r\n" : QByteArray();
     };
     send();
     ASSERT_EQ(boxes.count(), 1);
@@ -284,7 +320,9 @@ TEST_F(SmtpTest, RefusalEndsTheConversationWithTheServersReply)
               "Error sending e-mail.\nServer response: 550 no such sender");
     EXPECT_EQ(boxes.shown()[0].title, "Error");
     EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
-    EXPECT_EQ(fake.commands, QList<QByteArray>({"HELO Razozodi", "mail from: me@example.org"}));
+    // The conversation is ended politely rather than cut.
+    EXPECT_EQ(fake.commands,
+              QList<QByteArray>({"HELO Razozodi", "mail from: me@example.org", "quit"}));
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     expectIdle();
 }
@@ -409,6 +447,168 @@ TEST_F(SmtpTest, ServerClosingEarlyNeitherCrashesNorReportsSuccess)
     EXPECT_FALSE(conv.Sending);
 }
 
+// A server that hangs up is told at once, in words that say so; a reply that
+// came before the close still counts.
+TEST_F(SmtpTest, ServerHangingUpIsToldAtOnce)
+{
+    const QString closedText =
+        QStringLiteral("Error sending e-mail.\nThe mail server closed the connection.");
+    struct Case {
+        const char* name;
+        std::function<void(FakeSmtp&)> script;
+        QList<QByteArray> commands;
+    };
+    const Case cases[] = {
+        {"right after connecting",
+         [](FakeSmtp& f) {
+             f.greeting.clear();
+             f.onConnect = [&f] { f.peer->disconnectFromHost(); };
+         },
+         {}},
+        {"after the greeting",
+         [](FakeSmtp& f) {
+             f.onConnect = [&f] {
+                 QTimer::singleShot(0, &f, [&f] { f.peer->disconnectFromHost(); });
+             };
+         },
+         {}},
+        {"after answering HELO",
+         [](FakeSmtp& f) {
+             f.onLine = [&f](const QByteArray& line) {
+                 if (line.startsWith("HELO"))
+                     QTimer::singleShot(0, &f, [&f] { f.peer->disconnectFromHost(); });
+             };
+         },
+         {"HELO Razozodi"}},
+        {"in the middle of the data",
+         [](FakeSmtp& f) { f.hangUpInData = true; },
+         {"HELO Razozodi", "mail from: me@example.org", "rcpt to: you@example.org", "data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtp server;
+        conv.ServerPort = server.port();
+        c.script(server);
+        pf::MsgBox::Recorder boxes;
+        statuses.clear();
+        finished = 0;
+        // Without the close being noticed only the reply timer ends the wait.
+        QTimer::singleShot(3000, &conv,
+                           [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+        send();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), closedText.toStdString());
+        EXPECT_EQ(boxes.shown()[0].title, "Error");
+        EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Critical);
+        EXPECT_EQ(server.commands, c.commands);
+        EXPECT_EQ(statuses.last(), "E-mail canceled");
+        EXPECT_FALSE(conv.Sending);
+        EXPECT_FALSE(conv.SendTimerOn);
+        EXPECT_FALSE(conv.WaitTimerOn);
+        EXPECT_TRUE(conv.socketClosed());
+        EXPECT_FALSE(pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue));
+        EXPECT_FALSE(pf::Timers::fire(&conv, SmtpConversation::SendTimerIdValue));
+        EXPECT_EQ(boxes.count(), 1) << "no time-out follows";
+    }
+}
+
+TEST_F(SmtpTest, ReplyThatCameWithTheCloseIsTaken)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeSmtp&)> script;
+        const char* prompt; // empty: no box
+        const char* status;
+    };
+    const Case cases[] = {
+        {"bye and hang up",
+         [](FakeSmtp& f) {
+             auto plain = f.reply;
+             f.reply = [plain, &f](const QByteArray& line) {
+                 if (line != "quit")
+                     return plain(line);
+                 f.peer->write("221 bye\r\n");
+                 f.peer->disconnectFromHost();
+                 return QByteArray();
+             };
+         },
+         "", "Message sent."},
+        {"a refusing greeting and hang up",
+         [](FakeSmtp& f) {
+             f.greeting.clear();
+             f.onConnect = [&f] {
+                 f.peer->write("554 go away\r\n");
+                 f.peer->disconnectFromHost();
+             };
+         },
+         "Error sending e-mail.\nServer response: 554 go away", "E-mail canceled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtp server;
+        conv.ServerPort = server.port();
+        c.script(server);
+        pf::MsgBox::Recorder boxes;
+        statuses.clear();
+        QTimer::singleShot(3000, &conv,
+                           [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+        send();
+        if (*c.prompt) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), c.prompt);
+        } else {
+            EXPECT_EQ(boxes.count(), 0);
+        }
+        EXPECT_EQ(statuses.last(), c.status);
+        EXPECT_FALSE(conv.Sending);
+    }
+}
+
+// A refusal of any length shows a box of a readable size, and the server is
+// still told "quit" before the line is closed.
+TEST_F(SmtpTest, HugeRefusalIsCutAndEndedWithQuit)
+{
+    pf::MsgBox::Recorder boxes;
+    const QByteArray huge = "550 " + QByteArray(200000, 'x') + "\r\n";
+    fake.reply = [huge](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("HELO"))
+            return huge;
+        return line == "quit" ? "221 bye\r\n" : QByteArray();
+    };
+    QTimer::singleShot(3000, &conv,
+                       [this] { pf::Timers::fire(&conv, SmtpConversation::WaitTimerIdValue); });
+    send();
+    ASSERT_EQ(boxes.count(), 1);
+    const QString prompt = boxes.shown()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith("Error sending e-mail.\nServer response: 550 xxx"));
+    EXPECT_LE(prompt.size(), 200) << "a readable length";
+    for (const QString& line : prompt.split(QLatin1Char('\n')))
+        EXPECT_LE(line.size(), 140);
+    EXPECT_TRUE(waitFor([this] { return fake.commands.size() == 2; }));
+    EXPECT_EQ(fake.commands, QList<QByteArray>({"HELO Razozodi", "quit"}));
+    EXPECT_EQ(statuses.last(), "E-mail canceled");
+    expectIdle();
+}
+
+TEST(SmtpReplies, ShownReplyKeepsTheFirstLinesShort)
+{
+    const QString longLine = QStringLiteral("550 ") + QString(300, QLatin1Char('y'));
+    struct Case {
+        QString reply;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("550 no such user\r\n"), QStringLiteral("550 no such user")},
+        {QStringLiteral("554-one\r\n554 two\r\n"), QStringLiteral("554-one\n554 two")},
+        {longLine, longLine.left(100) + QStringLiteral("...")},
+        {QStringLiteral("5-a\r\n5-b\r\n5-c\r\n5-d\r\n5-e\r\n5-f\r\n5 g\r\n"),
+         QStringLiteral("5-a\n5-b\n5-c\n5-d\n5-e\n...")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmtpConversation::ShownReply(c.reply).toStdString(), c.shown.toStdString());
+}
+
 TEST_F(SmtpTest, TimersStartWithTheirIntervals)
 {
     pf::MsgBox::Recorder boxes;
@@ -450,6 +650,52 @@ TEST(SmtpMessage, HeaderLines)
     EXPECT_EQ(lines[7], "Content-Type: text/plain; charset=UTF-8\r");
     EXPECT_EQ(lines[8], "Content-Transfer-Encoding: quoted-printable\r");
     EXPECT_TRUE(lines[9].isEmpty());
+}
+
+// Every display name comes out of a mail reader as it was written: one mailbox
+// each, never split at a comma or read as a group at a colon.
+TEST(SmtpMessage, ReceiverReadsEachNameWhole)
+{
+    const QDateTime when(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QString names[] = {
+        QStringLiteral("Ann Example"),
+        QStringLiteral("Doe, John"),
+        QStringLiteral("Dan: Sales"),
+        QStringLiteral("Ann \"The Pen\" O\\Hara"),
+        QStringLiteral("Bob (IT); Ops"),
+        QStringLiteral("J. R. Smith"),
+        QStringLiteral("Eve <evil@x.org>"),
+        QStringLiteral("@home [lab]"),
+        QStringLiteral("J\u00fcrgen, M\u00fcller"),
+        QStringLiteral("\u0418\u0432\u0430\u043d: \u043e\u0442\u0434\u0435\u043b"),
+        QStringLiteral("=?UTF-8?B?RXZl?="),
+        QStringLiteral("Long, ") + QString(300, QLatin1Char('n')),
+    };
+    QList<QByteArray> messages;
+    for (const QString& name : names)
+        messages.append(SmtpConversation::BuildHeader(
+                            {{QStringLiteral("a@x.org"), name}, {QStringLiteral("b@y.org"), {}}},
+                            name, QStringLiteral("me@z.org"), QStringLiteral("S"), {}, when) +
+                        "\r\n" + SmtpConversation::BuildBody(QStringLiteral("hi")));
+    const QList<mailreader::ReadMail> mails = mailreader::readMany(messages);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const QString& name = names[i];
+        const mailreader::ReadMail& mail = mails[i];
+        SCOPED_TRACE(name.left(40).toStdString());
+        ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+        EXPECT_EQ(mail.from, QList<mailreader::Mailbox>({{{}, name, QStringLiteral("me@z.org")}}));
+        EXPECT_EQ(mail.to, QList<mailreader::Mailbox>({{{}, name, QStringLiteral("a@x.org")},
+                                                       {{}, {}, QStringLiteral("b@y.org")}}));
+        EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
+        EXPECT_EQ(mail.body, "hi\n");
+        for (const QByteArray& line : messages[i].split('\n'))
+            EXPECT_LE(line.size(), 998 + 1);
+    }
+    // A name of plain words goes as it is.
+    const QByteArray plain = SmtpConversation::BuildHeader(
+        {{QStringLiteral("a@x.org"), QStringLiteral("Bea B")}}, QStringLiteral("Ann Example"),
+        QStringLiteral("me@z.org"), QStringLiteral("S"), {}, when);
+    EXPECT_TRUE(plain.contains("\r\nTo: Bea B <a@x.org>\r\nFrom: Ann Example <me@z.org>\r\n"));
 }
 
 TEST(SmtpMessage, DateUsesEnglishNamesAndPositiveOffsets)
@@ -511,6 +757,7 @@ TEST_F(SmtpTest, BodyOfASingleDotDoesNotEndTheMessage)
     EXPECT_TRUE(fake.data.endsWith("\r\n..\r\nafter\r\n\r\n")) << fake.data.constData();
     EXPECT_EQ(fake.commands.last(), "quit");
     EXPECT_EQ(statuses.last(), "Message sent.");
+    EXPECT_EQ(mailreader::read(fake.data).body.toStdString(), ".\nafter\n\n");
 }
 
 TEST_F(SmtpTest, LongParagraphArrivesWholeAtAStandardsCheckingServer)
@@ -532,6 +779,8 @@ TEST_F(SmtpTest, LongParagraphArrivesWholeAtAStandardsCheckingServer)
     for (const QByteArray& line : fake.data.split('\n'))
         EXPECT_LE(line.size(), 998 + 1);
     EXPECT_EQ(bodyOf(fake.data), "Short line\r\n" + paragraph.toUtf8() + "\r\n.dot\r\n\r\n");
+    EXPECT_EQ(mailreader::read(fake.data).body.toStdString(),
+              ("Short line\n" + paragraph + "\n.dot\n\n").toStdString());
 }
 
 TEST_F(SmtpTest, RefusedLongLineShowsTheServersReplyAtOnce)
@@ -549,7 +798,7 @@ TEST_F(SmtpTest, RefusedLongLineShowsTheServersReplyAtOnce)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].prompt, "Error sending e-mail.\nServer response: 500 Line too long");
     EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(fake.commands.last(), "data") << "no quit after a refusal";
+    EXPECT_EQ(fake.commands.last(), "quit") << "a refusal ends with quit";
     EXPECT_EQ(statuses.last(), "E-mail canceled");
     expectIdle();
 }
@@ -570,6 +819,15 @@ TEST_F(SmtpTest, TextOutsideLatin1ArrivesAsWritten)
     EXPECT_EQ(headerOf(fake.data, "To"), QStringLiteral("J\u00fcrgen <you@example.org>"));
     EXPECT_EQ(headerOf(fake.data, "Content-Type"), "text/plain; charset=UTF-8");
     EXPECT_EQ(QString::fromUtf8(bodyOf(fake.data)), text + QStringLiteral("\r\nzwei\r\n\r\n"));
+    const mailreader::ReadMail mail = mailreader::read(fake.data);
+    ASSERT_TRUE(mail.error.isEmpty()) << mail.error.toStdString();
+    EXPECT_EQ(mail.subject, text);
+    EXPECT_EQ(mail.organization, conv.Organization);
+    EXPECT_EQ(mail.to,
+              QList<mailreader::Mailbox>(
+                  {{{}, QStringLiteral("J\u00fcrgen"), QStringLiteral("you@example.org")}}));
+    EXPECT_EQ(mail.body.toStdString(), (text + "\nzwei\n\n").toStdString());
+    EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
 }
 
 TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
@@ -585,6 +843,9 @@ TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
         for (const QByteArray& line : h.split('\n'))
             EXPECT_LE(line.size(), 76 + 1) << line.constData(); // and its CR
         EXPECT_EQ(headerOf(h + "\r\n", "Subject"), s);
+        const mailreader::ReadMail mail = mailreader::read(h + "\r\nbody\r\n");
+        EXPECT_EQ(mail.subject.toStdString(), s.toStdString());
+        EXPECT_TRUE(mail.defects.isEmpty()) << mail.defects.join(", ").toStdString();
     }
     // A long recipient list goes on over folded lines.
     QList<SmtpRecipient> many;
@@ -598,11 +859,16 @@ TEST(SmtpMessage, LongOrForeignSubjectFoldsIntoShortEncodedWords)
     for (const QByteArray& line : list.split('\n'))
         EXPECT_LE(line.size(), 998 + 1);
     EXPECT_EQ(headerOf(list + "\r\n", "To"), names.join(QStringLiteral(", ")));
+    QList<mailreader::Mailbox> mailboxes;
+    for (const QString& address : names)
+        mailboxes.append({{}, {}, address});
+    EXPECT_EQ(mailreader::read(list + "\r\nbody\r\n").to, mailboxes);
     // A short ASCII subject stays as it is.
     const QByteArray plain = SmtpConversation::BuildHeader(
         {{QStringLiteral("a@x.org"), {}}}, QStringLiteral("Me"), QStringLiteral("me@z.org"),
         QStringLiteral("Plain =?words?="), {}, when);
     EXPECT_TRUE(plain.contains("\r\nSubject: Plain =?words?=\r\n"));
+    EXPECT_EQ(mailreader::read(plain + "\r\nbody\r\n").subject.toStdString(), "Plain =?words?=");
 }
 
 } // namespace
