@@ -254,6 +254,30 @@ TEST_F(NoteAlarm, AlarmThatCameDueInSleepRingsOnceOnWaking)
     }
 }
 
+// The night the clocks go back, 02:30 comes twice: the alarm rings the first
+// time only, and the clock change that follows rings nothing more.
+TEST_F(NoteAlarm, RepeatedReadingOfTheAutumnChangeRingsOnce)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    pf::Clock::setZone(berlin);
+    pf::Clock::setNow(QDateTime(QDate(2026, 10, 25), QTime(0, 29, 50), QTimeZone::utc()));
+    auto p = jotling();
+    setAlarm(*p, QDateTime(QDate(2026, 10, 25), QTime(2, 30, 0)));
+    ringsBySound(*p);
+    frmNote* w = window(p);
+    EXPECT_EQ(pf::Timers::intervalOf(w, w->TimerId), 10000);
+    pf::Clock::advance(10000);
+    ASSERT_TRUE(pf::Timers::fire(w, w->TimerId));
+    EXPECT_EQ(sounds.size(), 1u);
+    // An hour later the clock reads 02:30 again.
+    pf::Clock::advance(3600 * 1000LL);
+    pf::WindowSystem::simulateClockChange();
+    modAlarm::lookAtClock();
+    EXPECT_EQ(runningTimers(w), 0);
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
 TEST_F(NoteAlarm, SteadyClockIsNoJump)
 {
     auto p = jotling();
