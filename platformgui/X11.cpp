@@ -3,9 +3,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -120,6 +123,100 @@ bool giveFocus(QWidget* window)
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
     xcb_flush(c);
     return true;
+}
+
+namespace
+{
+// The window manager's _NET_WM_MOVERESIZE directions.
+enum : uint32_t {
+    SizeTopLeft = 0,
+    SizeTop = 1,
+    SizeTopRight = 2,
+    SizeRight = 3,
+    SizeBottomRight = 4,
+    SizeBottom = 5,
+    SizeBottomLeft = 6,
+    SizeLeft = 7,
+    MoveDirection = 8,
+};
+
+uint32_t direction(Qt::Edges edges)
+{
+    const bool top = edges & Qt::TopEdge, bottom = edges & Qt::BottomEdge;
+    const bool left = edges & Qt::LeftEdge, right = edges & Qt::RightEdge;
+    if (top)
+        return left ? SizeTopLeft : right ? SizeTopRight : SizeTop;
+    if (bottom)
+        return left ? SizeBottomLeft : right ? SizeBottomRight : SizeBottom;
+    if (left)
+        return SizeLeft;
+    return right ? SizeRight : MoveDirection;
+}
+
+bool supported(xcb_connection_t* c, xcb_atom_t wanted)
+{
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
+        nullptr);
+    bool found = false;
+    if (r && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        found = std::find(atoms, atoms + n, wanted) != atoms + n;
+    }
+    free(r);
+    return found;
+}
+
+bool leftButtonDown(xcb_connection_t* c)
+{
+    xcb_query_pointer_reply_t* at =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr);
+    const bool held = at && (at->mask & XCB_BUTTON_MASK_1);
+    free(at);
+    return held;
+}
+} // namespace
+
+DragStart startMoveResize(QWidget* window, const QPoint& pointer, Qt::Edges edges)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->isVisible() || !window->windowHandle())
+        return DragStart::ByQt;
+    // Scaled screens place windows in device pixels of their own: Qt knows how.
+    if (window->windowHandle()->devicePixelRatio() != 1.0)
+        return DragStart::ByQt;
+    if (!supported(c, atom(c, "_NET_WM_MOVERESIZE")))
+        return DragStart::Refused;
+    // A button already up (its release still on the way) would leave the
+    // window manager dragging until the next click.
+    if (!leftButtonDown(c))
+        return DragStart::Refused;
+    xcb_client_message_event_t ev = {};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window->winId());
+    ev.type = atom(c, "_NET_WM_MOVERESIZE");
+    ev.data.data32[0] = uint32_t(pointer.x());
+    ev.data.data32[1] = uint32_t(pointer.y());
+    ev.data.data32[2] = direction(edges);
+    ev.data.data32[3] = 1; // the left button
+    ev.data.data32[4] = 1; // asked by the program itself
+    // The window manager takes the pointer over from the press's grab.
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return DragStart::Started;
+}
+
+std::optional<bool> leftButtonHeld()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    return leftButtonDown(c);
 }
 
 void watchTitleBarPresses(std::function<void(QWidget*)> onPress)

@@ -28,15 +28,7 @@ def audible_seconds(raw):
 
 
 def case(d):
-    pulse_dir = os.path.join(d.root, "pulse")
-    os.makedirs(pulse_dir)
-    socket = os.path.join(pulse_dir, "native")
-    env = dict(d.env, PULSE_SERVER="unix:" + socket, HOME=pulse_dir)
-    d._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-              "--use-pid-file=no", "-L", "module-null-sink sink_name=null rate=%d" % RATE,
-              "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket],
-             "pulseaudio.log", env=env)
-    harness.wait_for(lambda: os.path.exists(socket), "the audio server")
+    env = d.audio_server(RATE)
 
     beep = os.path.join(d.root, "beep.wav")
     write_beep(beep)
@@ -66,7 +58,7 @@ def case(d):
                          SoundFile=beep, AlarmDateYear=2020, AlarmDateMonth=1, AlarmDateDay=1,
                          AlarmTimeHour=12)
     heard = recorded("alarm", lambda: d.start(notes=[alarm], extra_env={
-        "PULSE_SERVER": "unix:" + socket}), lambda: audible_after(d, "alarm"))
+        "PULSE_SERVER": env["PULSE_SERVER"]}), lambda: audible_after(d, "alarm"))
     assert abs(heard - expected) < 0.02, "alarm heard for %.3f s, the file plays %.3f s" % (
         heard, expected)
 

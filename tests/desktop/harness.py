@@ -32,6 +32,7 @@ Run one case by hand: python3 tests/desktop/case_x.py --program build/razozodi
 """
 import argparse
 import ctypes
+import glob
 import os
 import shutil
 import signal
@@ -43,6 +44,9 @@ import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Where scripts/install-deps.sh unpacks a PulseAudio server for the sound cases
+# on a machine whose own sound server must be left alone.
+PRIVATE_PULSE = os.path.normpath(os.path.join(HERE, "..", "..", ".cache", "test-tools", "pulseaudio"))
 SCREEN = (1280, 1024)
 # The designed windows (menu, note stack, dialogs) are scaled by the program's
 # display scale of 1.25 at 96 dots per inch: 12 design twips a pixel. A
@@ -222,6 +226,20 @@ class _Xlib:
             self.dpy = None
 
 
+def _pulse_server():
+    """The PulseAudio server to run and what its environment needs: the
+    installed one, else the private copy."""
+    if shutil.which("pulseaudio"):
+        return ["pulseaudio"], {}
+    exe = os.path.join(PRIVATE_PULSE, "usr", "bin", "pulseaudio")
+    modules = glob.glob(os.path.join(PRIVATE_PULSE, "usr", "lib", "pulse-*", "modules"))
+    if not os.access(exe, os.X_OK) or not modules:
+        raise Failure("no PulseAudio server: scripts/install-deps.sh test provides one")
+    libs = glob.glob(os.path.join(PRIVATE_PULSE, "usr", "lib", "*", "pulseaudio"))
+    # No daemon.conf of the system's: the copy's defaults hold.
+    return [exe, "-p", modules[0]], {"LD_LIBRARY_PATH": ":".join(libs), "PULSE_CONFIG": "/dev/null"}
+
+
 class Desktop:
     """One X display with openbox (unless a case runs without a window
     manager) and trayer, and the program run on it."""
@@ -288,6 +306,25 @@ class Desktop:
                      "--width", "200", "--height", "32", "--SetDockType", "true"], "trayer.log")
         wait_for(lambda: self.xlib.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray")
         return self
+
+    def audio_server(self, rate):
+        """Starts a PulseAudio server of the case's own with a null sink named
+        "null": its own socket, home and runtime folder, no session bus, so a
+        sound server the user runs is never touched. Returns the environment
+        for its clients."""
+        pulse_dir = os.path.join(self.root, "pulse")
+        os.makedirs(pulse_dir)
+        socket = os.path.join(pulse_dir, "native")
+        clients = dict(self.env, PULSE_SERVER="unix:" + socket, HOME=pulse_dir)
+        argv, server_env = _pulse_server()
+        server_env.update(DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(pulse_dir, "no-bus"))
+        self._spawn(argv + ["-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                            "--use-pid-file=no",
+                            "-L", "module-null-sink sink_name=null rate=%d" % rate,
+                            "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket],
+                    "pulseaudio.log", env=dict(clients, **server_env))
+        wait_for(lambda: os.path.exists(socket), "the audio server")
+        return clients
 
     def start(self, notes=None, options=None, data=None, wait_menu=True, extra_env=None):
         """Starts the program in its own folder: Data/ holds these Jotlings (or
