@@ -6,6 +6,7 @@
 #include "platform/Program.h"
 #include "platform/SingleInstance.h"
 #include "platformgui/MsgBoxGui.h"
+#include "platformgui/Sound.h"
 
 #include <QApplication>
 #include <QFont>
@@ -49,6 +50,8 @@ void saveAtExit()
 
 int main(int argc, char** argv)
 {
+    if (const int played = pf::Sound::runPlayerIfAsked(argc, argv); played >= 0)
+        return played;
     EventDispatcher::choose();
     QApplication app(argc, argv);
     EventDispatcher::restoreEnvironment();

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platformgui/Modal.h"
 #include "platformgui/ScreenCentre.h"
+#include "platformgui/X11.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -44,6 +45,7 @@ frmAbout::frmAbout()
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint)
 {
+    pf::X11::keepOffTaskbar(this); // no taskbar button, as the dialog it is
     QFont f = font();
     f.setPointSizeF(kFontPoints);
     setFont(f);

@@ -485,15 +485,11 @@ void frmNoteStack::mnuPrint0_Click()
     printer.CurrentX = kPrintMargin;
     printer.CurrentY += kPrintMargin;
     printer.FontName = titleFont;
-    // Small fonts would leave the date no size at all.
-    printer.FontSize = qMax(1.0, size - 2);
+    printer.FontSize = size - 2;
     printer.FontBold = true;
     printer.FontItalic = false;
     printer.Print(p->DateCreated);
-    if (!printer.EndDoc())
-        pf::MsgBox::show(modForms::PrintFailedText(printer.failureReason()),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
-                         QStringLiteral("Print failed"));
+    modForms::EndPrintedDocument();
 }
 
 void frmNoteStack::PrintNoteText(const NotePropsPtr& p)

@@ -22,6 +22,12 @@ bool giveFocus(QWidget* window);
 // the pointer is on the title bar.
 void watchTitleBarPresses(std::function<void(QWidget* window)> onPress);
 
+// Keeps the window off the taskbar and the pager (_NET_WM_STATE_SKIP_TASKBAR
+// and _NET_WM_STATE_SKIP_PAGER) every time it is shown, also when a window
+// manager starts only later. Window managers differ: some list every window
+// that does not ask.
+void keepOffTaskbar(QWidget* window);
+
 // Hands the drag of the held left button to the window manager: a move
 // without edges, else sizing from them. It drags the window from where it is
 // by the pointer's way from `pointer` (screen coordinates), the place the

@@ -24,7 +24,9 @@ test_pkgs=(
   python3-pil                 # scripts/draw-images.py
   xvfb                        # the desktop cases' X server
   openbox                     # a window manager
+  icewm                       # a second one, with a taskbar and a tray of its own
   trayer                      # a notification area
+  imagemagick                 # import: the desktop cases' screen pictures
   xdotool
   x11-utils
   faketime                    # the alarm tests on a faked wall clock
