@@ -46,11 +46,15 @@ std::optional<double> toDouble(const QString& text)
         return r;
     bool ok = false;
     double v = userLocale().toDouble(t, &ok);
-    if (!ok) {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    if (!ok)
         v = c.toDouble(t, &ok);
-    }
+    // Written under a locale with a decimal comma and read under one without:
+    // numbers are written without group separators, so a lone comma is the
+    // decimal separator.
+    if (!ok && t.count(u',') == 1 && !t.contains(u'.'))
+        v = c.toDouble(QString(t).replace(u',', u'.'), &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -90,7 +94,14 @@ std::optional<float> toSingle(const QString& text)
 
 QString singleText(float value)
 {
-    return userLocale().toString(double(value), 'g', 7);
+    // Plain digits with the user's decimal separator: the file holds one byte
+    // per character, so a locale's own digits, minus sign or a separator above
+    // 255 would come back as '?'.
+    QString text = QLocale::c().toString(double(value), 'g', 7);
+    const QString point = userLocale().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() <= 0xFF)
+        text.replace(u'.', point[0]);
+    return text;
 }
 
 QString booleanText(VBBool value)

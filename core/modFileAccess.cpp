@@ -1,7 +1,8 @@
 #include "core/modFileAccess.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -26,6 +27,28 @@ QString systemReason(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+struct Fd {
+    int fd = -1;
+    // Closes the file now; the result of close().
+    int release()
+    {
+        const int r = fd >= 0 ? ::close(fd) : 0;
+        fd = -1;
+        return r;
+    }
+    ~Fd() { release(); }
+};
+
+// The file a write through `path` replaces: a link is followed to the file it
+// names, so that the link stays a link.
+QString replacedPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
 } // namespace
 
 ReadResult readFile(const QString& path, QByteArray& bytes, qint64 limit, QString* reason)
@@ -45,28 +68,67 @@ ReadResult readFile(const QString& path, QByteArray& bytes, qint64 limit, QStrin
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that every write reaches the file system now: a buffered
-    // small write fails only at commit(), and Qt 6.4's commit() then still
-    // renames the empty new file over the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        setReason(reason, file.errorString());
+    // The new content goes into a file of its own beside the old one, synced
+    // once, and takes the old one's name only when every step succeeded: the
+    // name always holds a whole file, the old one or the new one.
+    const QByteArray target = QFile::encodeName(replacedPath(path));
+    struct stat old {
+    };
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        setReason(reason, systemReason(EISDIR));
         return false;
     }
-    const auto fail = [&](const QString& why) {
-        setReason(reason, why);
-        file.cancelWriting();
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        setReason(reason, systemReason(errno));
+        return false;
+    }
+
+    QByteArray temp;
+    Fd f;
+    // Until it has the old file's permissions, no one else may read it.
+    const mode_t createMode = exists ? 0600 : 0666;
+    for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
+        temp = target + ".new-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        f.fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                      createMode);
+        if (f.fd < 0 && errno != EEXIST && errno != EINTR)
+            break;
+    }
+    if (f.fd < 0) {
+        setReason(reason, systemReason(errno));
+        return false;
+    }
+    const auto fail = [&](int err) {
+        f.release();
+        ::unlink(temp.constData());
+        setReason(reason, systemReason(err));
         return false;
     };
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    // A file system that allocates late reports a full disk only here.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(systemReason(errno));
-    if (!file.commit()) {
-        setReason(reason, file.errorString());
-        return false;
+    if (exists)
+        ::fchmod(f.fd, old.st_mode & 07777);
+
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(f.fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        data += n;
+        left -= n;
     }
+    // The one sync: a file system that allocates late reports a full disk only
+    // here, and the rename below must not name a file whose bytes may be lost.
+    // A file system that cannot sync at all (EINVAL) still gets the file.
+    if (::fdatasync(f.fd) != 0 && errno != EINVAL)
+        return fail(errno);
+    // Network file systems report a failed write as late as this.
+    if (f.release() != 0 && errno != EINTR)
+        return fail(errno);
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return fail(errno);
     return true;
 }
 

@@ -26,10 +26,11 @@ enum class ReadResult {
 ReadResult readFile(const QString& path, QByteArray& bytes, qint64 limit = kMaxFileBytes,
                     QString* reason = nullptr);
 
-// Writes `bytes` as the whole new content of `path`: a new file beside it,
-// written, flushed and synced, renamed over the old one only when every step
-// succeeded. False (the old file untouched) otherwise, with the system's
-// reason ("No space left on device") in `reason` when given.
+// Writes `bytes` as the whole new content of `path` (of the file a link names):
+// a new file beside it, written, synced once and closed, renamed over the old
+// one only when every step succeeded; it keeps the old file's permissions. False (the old file
+// untouched) otherwise, with the system's reason ("No space left on device") in `reason` when
+// given.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // A regular file opened for reading in parts, so that a reader can take only

@@ -18,12 +18,12 @@ VBBool ReadOptionsFile()
     return vbTrue;
 }
 
-VBBool WriteOptionsFile()
+VBBool WriteOptionsFile(QString* reason)
 {
     if (!gProgramOptions)
         return vbFalse;
     const QByteArray bytes = modTextFile::encode(modStreams::BuildOptionsText(*gProgramOptions));
-    return toVB(modTextFile::writeBytes(gSetPath, bytes));
+    return toVB(modTextFile::writeBytes(gSetPath, bytes, reason));
 }
 
 } // namespace modFileIO

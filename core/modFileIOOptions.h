@@ -2,6 +2,8 @@
 // The options file (gSetPath): the program options as "key = value" lines.
 #include "core/vbtypes.h"
 
+#include <QString>
+
 namespace modFileIO
 {
 
@@ -10,7 +12,7 @@ namespace modFileIO
 // which leaves every option as it was.
 VBBool ReadOptionsFile();
 // Writes all 26 options of gProgramOptions; true when the file was written.
-// The old file stays whole when the write fails.
-VBBool WriteOptionsFile();
+// The old file stays whole when the write fails; `reason` then says why.
+VBBool WriteOptionsFile(QString* reason = nullptr);
 
 } // namespace modFileIO

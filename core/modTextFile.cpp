@@ -79,9 +79,9 @@ bool readLines(const QString& path, QStringList& lines, bool createIfMissing)
     return ok;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    return modFileAccess::replaceFile(path, bytes);
+    return modFileAccess::replaceFile(path, bytes, reason);
 }
 
 QString singleLine(const QString& line)

@@ -29,8 +29,9 @@ QStringList splitLines(const QByteArray& bytes);
 bool readBytes(const QString& path, QByteArray& bytes, bool createIfMissing = false);
 bool readLines(const QString& path, QStringList& lines, bool createIfMissing = false);
 
-// Replaces the file as a whole: a failed write leaves the old file as it was.
-bool writeBytes(const QString& path, const QByteArray& bytes);
+// Replaces the file as a whole: a failed write leaves the old file as it was,
+// and `reason` (when given) says why, in the system's words.
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Each line followed by CR LF; a CR or LF inside a line is written as a blank
 // so that one line never turns into two.
 bool writeLines(const QString& path, const QStringList& lines);

@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "platformgui/Modal.h"
 #include "platformgui/ScreenCentre.h"
+#include "platformgui/X11.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -53,6 +54,7 @@ QString frmAbout::versionText()
 
 frmAbout::frmAbout() : pf::Form(QStringLiteral("frmAbout"), nullptr, modDialogs::kCloseOnly)
 {
+    pf::X11::keepOffTaskbar(this); // no taskbar button, as the dialog it is
     modDialogs::useDesignFont(this);
 
     imgRazozodi = new QLabel(this);

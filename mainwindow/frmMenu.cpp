@@ -11,6 +11,7 @@
 #include "platform/TermSignal.h"
 #include "platform/Twips.h"
 #include "platformgui/Color.h"
+#include "platformgui/PopupMenu.h"
 #include "platformgui/TrayIcon.h"
 
 #include <QAction>
@@ -81,8 +82,10 @@ std::function<bool(frmMenu::Command)>& frmMenu::commandInterceptor()
 
 std::function<QAction*(QMenu*, const QPoint&)>& frmMenu::popupRunner()
 {
+    // Beside the pointer: a second right click on the icon, over an item of a
+    // menu opened under the pointer, would choose that item.
     static std::function<QAction*(QMenu*, const QPoint&)> f = [](QMenu* menu, const QPoint& pos) {
-        return menu->exec(pos);
+        return menu->exec(pf::PopupMenu::besidePointer(menu, pos));
     };
     return f;
 }

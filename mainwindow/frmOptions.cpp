@@ -104,9 +104,11 @@ void frmOptions::OptionsResult(clsprogramoptions& options)
         modCopyObject::CopyOptionsToNote(*gProgramOptions, *gNewNoteProps);
     // The options apply either way; a failed write would otherwise lose them
     // at the next start without a word.
-    if (!modFileIO::WriteOptionsFile())
+    QString reason;
+    if (!modFileIO::WriteOptionsFile(&reason))
         pf::MsgBox::show(QStringLiteral("The options could not be saved to ") + gSetPath +
-                             QStringLiteral(".\nThey apply until the program ends."),
+                             QStringLiteral(" (") + reason +
+                             QStringLiteral(").\nThey apply until the program ends."),
                          pf::MsgBox::Exclamation, QStringLiteral("Options Not Saved"));
 }
 

@@ -446,8 +446,7 @@ void frmNoteStack::txtTitle_LostFocus()
     if (selected)
         lblTitle->setText(fitted);
     p->TitleBarTitle = text;
-    tabNotes->setCaption(i + 1, ShortenString(fitted, TabWidth, tabNotes->font().family(),
-                                              float(tabNotes->font().pointSizeF())));
+    tabNotes->setCaption(i + 1, fitTabCaption(fitted));
     txtTitle->hide();
     lblTitle->show();
     tabNotes->setToolTip(i + 1, text);
@@ -486,15 +485,11 @@ void frmNoteStack::mnuPrint0_Click()
     printer.CurrentX = kPrintMargin;
     printer.CurrentY += kPrintMargin;
     printer.FontName = titleFont;
-    // Small fonts would leave the date no size at all.
-    printer.FontSize = qMax(1.0, size - 2);
+    printer.FontSize = size - 2;
     printer.FontBold = true;
     printer.FontItalic = false;
     printer.Print(p->DateCreated);
-    if (!printer.EndDoc())
-        pf::MsgBox::show(modForms::PrintFailedText(printer.failureReason()),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
-                         QStringLiteral("Print failed"));
+    modForms::EndPrintedDocument();
 }
 
 void frmNoteStack::PrintNoteText(const NotePropsPtr& p)

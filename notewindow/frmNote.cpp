@@ -475,7 +475,7 @@ void frmNote::takePlaceFromPress(QObject* watched, const QMouseEvent& press)
     const QPoint real =
         press.globalPosition().toPoint() - control->mapTo(this, press.position().toPoint());
     if (real != pos())
-        move(real);
+        placeAt(real);
 }
 
 bool frmNote::eventFilter(QObject* watched, QEvent* event)

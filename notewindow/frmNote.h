@@ -281,6 +281,8 @@ public:
     // Tests: the manual move and size that stand in where the window system
     // refuses to move or size the window itself.
     bool manualDragActive() const { return m_drag.manualActive(); }
+    // Tests: the window system's move or size from a press on the window runs.
+    bool systemDragActive() const { return m_drag.systemDrag() != pf::WindowDrag::None; }
 
 protected:
     void Form_Unload() override;
@@ -322,6 +324,10 @@ private:
     void followDrag(pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta);
     void endDrag(pf::WindowDrag::Kind kind);
     void takePlaceFromPress(QObject* watched, const QMouseEvent& press);
+    // Moves the window as the program does; what moves it otherwise is the
+    // window manager, whose moves are stored.
+    void placeAt(const QPoint& place);
+    bool shownOnScreen() const;
     void applyWindowSize();
     void keepMinimumSize();
     void setTw(QWidget* control, double left, double top, double width, double height);
@@ -359,6 +365,7 @@ private:
     float m_fontSize = 8.25f;
     int m_resizeDepth = 0;
     bool m_settingSize = false;
+    bool m_placing = false;
     bool m_titleEditing = false;
     // The editor's text as last filled from Data, and that Data: an unchanged
     // text keeps the Jotling's own line ends.

@@ -116,7 +116,7 @@ void frmNote::pressHandle(int hitTest)
 void frmNote::followDrag(pf::WindowDrag::Kind kind, Qt::Edges edges, const QPoint& delta)
 {
     if (kind == pf::WindowDrag::Move) {
-        move(m_dragStartPos + delta);
+        placeAt(m_dragStartPos + delta);
         return;
     }
     // Sizes stay in twips, so a drag back to the start gives the exact size again.

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -251,18 +252,25 @@ void frmNote::setHeight(double twips)
 
 void frmNote::setLeft(double twips)
 {
-    move(pf::Twips::toPx(saneTwips(twips, -kMaxTwips, kMaxTwips, 0)), y());
+    placeAt({pf::Twips::toPx(saneTwips(twips, -kMaxTwips, kMaxTwips, 0)), y()});
 }
 
 void frmNote::setTop(double twips)
 {
-    move(x(), pf::Twips::toPx(saneTwips(twips, -kMaxTwips, kMaxTwips, 0)));
+    placeAt({x(), pf::Twips::toPx(saneTwips(twips, -kMaxTwips, kMaxTwips, 0))});
+}
+
+void frmNote::placeAt(const QPoint& place)
+{
+    m_placing = true;
+    move(place);
+    m_placing = false;
 }
 
 void frmNote::Move(double left, double top, double width, double height)
 {
-    move(pf::Twips::toPx(saneTwips(left, -kMaxTwips, kMaxTwips, 0)),
-         pf::Twips::toPx(saneTwips(top, -kMaxTwips, kMaxTwips, 0)));
+    placeAt({pf::Twips::toPx(saneTwips(left, -kMaxTwips, kMaxTwips, 0)),
+             pf::Twips::toPx(saneTwips(top, -kMaxTwips, kMaxTwips, 0))});
     m_width = saneTwips(width, 0, kMaxTwips, MinWidth);
     m_height = saneTwips(height, 0, kMaxTwips, RolledHeight + MinHeightMargin);
     applyWindowSize();
@@ -286,22 +294,41 @@ void frmNote::resizeEvent(QResizeEvent* event)
     }
     if (changed)
         Form_Resize();
-    if (changed && m_drag.systemDrag() == pf::WindowDrag::Resize && ThisNoteProps) {
+    // A size the window manager gave, however its sizing started (a handle,
+    // a key or a drag with a modifier), is the Jotling's.
+    if (changed && ThisNoteProps &&
+        (m_drag.systemDrag() == pf::WindowDrag::Resize || shownOnScreen())) {
         ThisNoteProps->FrmHeight = float(m_height);
         ThisNoteProps->FrmWidth = float(m_width);
         ThisNoteProps->SaveTag = 1;
     }
 }
 
+bool frmNote::shownOnScreen() const
+{
+    // Until the window is shown the window manager is placing it, and Qt may
+    // not know yet where (see takePlaceFromPress).
+    return windowHandle() && windowHandle()->isExposed();
+}
+
 void frmNote::moveEvent(QMoveEvent* event)
 {
     pf::Form::moveEvent(event);
-    // Sizing from a left or top handle moves the window too, but keeps the stored place.
-    if (m_drag.systemDrag() == pf::WindowDrag::Move && ThisNoteProps) {
-        ThisNoteProps->FrmTop = float(Top());
-        ThisNoteProps->FrmLeft = float(Left());
-        ThisNoteProps->SaveTag = 1;
-    }
+    // Every move the window manager makes is stored, however it started (the
+    // title, a key or a drag with a modifier); the program's own are not.
+    // Sizing from a left or top edge handle moves the window too, but keeps
+    // the stored place, and a drag by hand stores its place when it ends.
+    if (!ThisNoteProps || m_placing || m_drag.systemDrag() == pf::WindowDrag::Resize ||
+        m_drag.manualActive())
+        return;
+    if (m_drag.systemDrag() != pf::WindowDrag::Move && !shownOnScreen())
+        return;
+    if (pf::Twips::toPx(ThisNoteProps->FrmLeft) == x() &&
+        pf::Twips::toPx(ThisNoteProps->FrmTop) == y())
+        return;
+    ThisNoteProps->FrmTop = float(Top());
+    ThisNoteProps->FrmLeft = float(Left());
+    ThisNoteProps->SaveTag = 1;
 }
 
 // ---------------------------------------------------------------- colours

@@ -279,10 +279,7 @@ void frmNote::mnuPrint0_Click()
     printer.FontName = titleFont;
     printer.FontSize = p.FontSize - 2;
     printer.Print(p.DateCreated);
-    if (!printer.EndDoc())
-        pf::MsgBox::show(modForms::PrintFailedText(printer.failureReason()),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
-                         QStringLiteral("Print failed"));
+    modForms::EndPrintedDocument();
 }
 
 void frmNote::SpliceStringToPrint()

@@ -3,7 +3,10 @@
 #include "core/modGlobals.h"
 #include "notewindow/frmNote.h"
 #include "platform/Forms.h"
+#include "platform/MsgBox.h"
+#include "platform/Program.h"
 #include "platform/Twips.h"
+#include "platformgui/Printer.h"
 #include "platformgui/WindowSystem.h"
 #include "platformgui/X11.h"
 
@@ -179,6 +182,23 @@ QString PrintFailedText(const QString& reason)
 {
     const QString text = QStringLiteral("The Jotling could not be printed.");
     return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
+}
+
+void EndPrintedDocument()
+{
+    pf::Printer& printer = pf::Printer::instance();
+    const bool printed = printer.EndDoc();
+    // The program ends while the service was asked: no box holds the end up.
+    if (pf::Program::stopping())
+        return;
+    if (!printed)
+        pf::MsgBox::show(PrintFailedText(printer.failureReason()),
+                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
+                         QStringLiteral("Print failed"));
+    else if (const QString held = printer.heldReason(); !held.isEmpty())
+        pf::MsgBox::show(QStringLiteral("The Jotling is not printed yet.\n\n") + held,
+                         pf::MsgBox::OKOnly | pf::MsgBox::Exclamation,
+                         QStringLiteral("Printer stopped"));
 }
 
 QString DoubleAmpersand(const QString& s)

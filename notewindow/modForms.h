@@ -40,6 +40,9 @@ void FormatAddressList(QString& list);
 QString DoubleAmpersand(const QString& s);
 // The message of a print that failed, with the reason when one is known.
 QString PrintFailedText(const QString& reason);
+// Ends the printer's document (sends it) and tells the person when it failed
+// or when it waits in a stopped queue.
+void EndPrintedDocument();
 VBBool IsPictureFile(const QString& path);
 VBBool IsSoundFile(const QString& path);
 // The system-menu items a window still offers.

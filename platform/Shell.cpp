@@ -15,6 +15,13 @@ std::function<Result(const QString&)>& hook()
     static std::function<Result(const QString&)> h;
     return h;
 }
+// xdg-open ends with 3 when it found no tool to open the document with.
+Result resultOfExitCode(int code)
+{
+    constexpr int kNoToolFound = 3;
+    return code == 0 ? Opened : code == kNoToolFound ? NoHandler : Failed;
+}
+
 QString& openerOverride()
 {
     static QString program;
@@ -48,7 +55,7 @@ void openDocument(const QString& path, std::function<void(Result)> done)
     opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(opener, &QProcess::finished, opener,
                      [opener, done](int code, QProcess::ExitStatus status) {
-                         done(status == QProcess::NormalExit && code == 0 ? Opened : Failed);
+                         done(status != QProcess::NormalExit ? Failed : resultOfExitCode(code));
                          opener->deleteLater();
                      });
     QObject::connect(opener, &QProcess::errorOccurred, opener,

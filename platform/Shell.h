@@ -11,7 +11,8 @@ enum Result { Opened, NoHandler, Failed };
 
 // `done` gets the outcome once it is known: at once when no opener can be
 // started, else when the opener has ended (its exit code tells whether it
-// could open the document). The caller does not wait for it.
+// could open the document, or found no program to open it with). The caller
+// does not wait for it.
 void openDocument(const QString& path, std::function<void(Result)> done);
 
 // Tests: documents go to this hook instead of the desktop (nullptr: desktop).

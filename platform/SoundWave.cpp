@@ -2,7 +2,9 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace pf::SoundWave
 {
@@ -24,6 +26,12 @@ void put32(QByteArray& out, quint32 v)
     qToLittleEndian(v, b);
     out.append(b, 4);
 }
+void put16(QByteArray& out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
 
 constexpr quint16 kPcm = 1;
 constexpr quint16 kFloat = 3;
@@ -31,15 +39,23 @@ constexpr quint16 kExtensible = 0xFFFE;
 // Caps a file far beyond any alarm sound so the sizes below cannot overflow.
 constexpr qsizetype kMaxBytes = qsizetype(1) << 30;
 
-} // namespace
+struct Wave {
+    QByteArray fmt;
+    quint16 format = 0; // kPcm or kFloat, also when the chunk is extensible
+    quint16 channels = 0;
+    quint32 rate = 0;
+    quint16 blockAlign = 0;
+    quint16 bits = 0;
+    int sampleBytes = 0; // one sample's room in a frame
+    QByteArray samples;  // whole frames only
+};
 
-QByteArray withTrailingSilence(const QByteArray& wav, int silenceMs)
+std::optional<Wave> parse(const QByteArray& wav)
 {
     if (wav.size() < 12 || wav.size() > kMaxBytes || std::memcmp(wav.constData(), "RIFF", 4) != 0 ||
         std::memcmp(wav.constData() + 8, "WAVE", 4) != 0)
         return {};
-    QByteArray fmt;
-    QByteArray samples;
+    Wave w;
     bool haveData = false;
     qsizetype pos = 12;
     while (pos + 8 <= wav.size()) {
@@ -49,29 +65,100 @@ QByteArray withTrailingSilence(const QByteArray& wav, int silenceMs)
         // A data chunk cut short (a sound still being written) plays what is there.
         const qsizetype size = qMin(declared, available);
         const QByteArray body = wav.mid(pos + 8, size);
-        if (std::memcmp(head, "fmt ", 4) == 0 && fmt.isEmpty())
-            fmt = body;
+        if (std::memcmp(head, "fmt ", 4) == 0 && w.fmt.isEmpty())
+            w.fmt = body;
         else if (std::memcmp(head, "data", 4) == 0 && !haveData) {
-            samples = body;
+            w.samples = body;
             haveData = true;
         }
         pos += 8 + size + (size & 1);
     }
-    if (fmt.size() < 16 || !haveData)
+    if (w.fmt.size() < 16 || !haveData)
         return {};
-    const quint16 format = u16(fmt.constData());
-    const quint16 channels = u16(fmt.constData() + 2);
-    const quint32 rate = u32(fmt.constData() + 4);
-    const quint16 blockAlign = u16(fmt.constData() + 12);
-    const quint16 bits = u16(fmt.constData() + 14);
-    if ((format != kPcm && format != kFloat && format != kExtensible) || channels == 0 ||
-        rate == 0 || rate > 1000000 || blockAlign == 0 || bits == 0)
+    w.format = u16(w.fmt.constData());
+    w.channels = u16(w.fmt.constData() + 2);
+    w.rate = u32(w.fmt.constData() + 4);
+    w.blockAlign = u16(w.fmt.constData() + 12);
+    w.bits = u16(w.fmt.constData() + 14);
+    // An extensible chunk names the sample format in the first two bytes of its GUID.
+    if (w.format == kExtensible)
+        w.format = w.fmt.size() >= 40 ? u16(w.fmt.constData() + 24) : 0;
+    if (w.channels == 0 || w.rate == 0 || w.rate > 1000000 || w.blockAlign == 0 ||
+        w.blockAlign % w.channels != 0)
         return {};
+    w.sampleBytes = w.blockAlign / w.channels;
+    const bool known =
+        (w.format == kPcm && w.sampleBytes <= 4 && w.bits > 0 && w.bits <= 8 * w.sampleBytes) ||
+        (w.format == kFloat && (w.sampleBytes == 4 || w.sampleBytes == 8));
+    if (!known)
+        return {};
+    w.samples.truncate(w.samples.size() - w.samples.size() % w.blockAlign);
+    return w;
+}
 
-    samples.truncate(samples.size() - samples.size() % blockAlign);
-    const qsizetype frames = (qint64(rate) * qMax(silenceMs, 0) + 999) / 1000;
+bool playerDecodes(const Wave& w)
+{
+    return u16(w.fmt.constData()) == kPcm && w.bits == 8 * w.sampleBytes &&
+           (w.bits == 8 || w.bits == 16);
+}
+
+qint16 fromFloat(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return qint16(std::lround(qBound(-1.0, v, 1.0) * 32767.0));
+}
+
+// The samples as 16-bit PCM: integers keep their top 16 bits (unsigned 8-bit
+// ones are centred first), floats are scaled from -1..1 (beyond it they clip).
+QByteArray toPcm16(const Wave& w)
+{
+    const int bytes = w.sampleBytes;
+    const qsizetype count = w.samples.size() / bytes;
+    QByteArray out(count * 2, Qt::Uninitialized);
+    const char* in = w.samples.constData();
+    char* o = out.data();
+    for (qsizetype i = 0; i < count; ++i, in += bytes, o += 2) {
+        qint16 v;
+        if (w.format == kFloat && bytes == 4)
+            v = fromFloat(qFromLittleEndian<float>(in));
+        else if (w.format == kFloat)
+            v = fromFloat(qFromLittleEndian<double>(in));
+        else if (bytes == 1)
+            v = qint16((quint8(*in) - 128) * 256);
+        else
+            v = qFromLittleEndian<qint16>(in + bytes - 2);
+        qToLittleEndian(v, o);
+    }
+    return out;
+}
+
+QByteArray pcm16Format(const Wave& w)
+{
+    QByteArray fmt;
+    put16(fmt, kPcm);
+    put16(fmt, w.channels);
+    put32(fmt, w.rate);
+    put32(fmt, w.rate * w.channels * 2);
+    put16(fmt, quint16(w.channels * 2));
+    put16(fmt, 16);
+    return fmt;
+}
+
+} // namespace
+
+QByteArray withTrailingSilence(const QByteArray& wav, int silenceMs)
+{
+    std::optional<Wave> w = parse(wav);
+    if (!w)
+        return {};
+    const bool asItIs = playerDecodes(*w);
+    const QByteArray fmt = asItIs ? w->fmt : pcm16Format(*w);
+    QByteArray samples = asItIs ? w->samples : toPcm16(*w);
+    const quint16 blockAlign = asItIs ? w->blockAlign : quint16(w->channels * 2);
+    const qsizetype frames = (qint64(w->rate) * qMax(silenceMs, 0) + 999) / 1000;
     // Unsigned 8-bit samples are silent at their middle value, all others at 0.
-    samples.append(frames * blockAlign, bits == 8 ? char(0x80) : char(0));
+    samples.append(frames * blockAlign, asItIs && w->bits == 8 ? char(0x80) : char(0));
 
     QByteArray out;
     out.reserve(20 + fmt.size() + 8 + samples.size() + 2);
@@ -90,6 +177,14 @@ QByteArray withTrailingSilence(const QByteArray& wav, int silenceMs)
         out.append('\0');
     qToLittleEndian(quint32(out.size() - 8), out.data() + 4);
     return out;
+}
+
+qint64 lengthMs(const QByteArray& wav)
+{
+    const std::optional<Wave> w = parse(wav);
+    if (!w)
+        return -1;
+    return w->samples.size() / w->blockAlign * 1000 / w->rate;
 }
 
 } // namespace pf::SoundWave

@@ -9,9 +9,15 @@ namespace pf::SoundWave
 // handed over with this much silence behind its samples.
 constexpr int kTrailingSilenceMs = 250;
 
-// The WAV file `wav` rebuilt with `silenceMs` of silence after its samples (its
-// format chunk kept, other chunks dropped). Anything that is not a PCM or float
-// WAV with a format and a data chunk comes back empty.
+// The WAV file `wav` rebuilt with `silenceMs` of silence after its samples
+// (other chunks dropped). 8- and 16-bit PCM keep their format chunk; other
+// sample formats (24- and 32-bit integers, 32- and 64-bit floats, also inside
+// an extensible format chunk), which the player cannot decode, become 16-bit
+// PCM. Anything else comes back empty.
 QByteArray withTrailingSilence(const QByteArray& wav, int silenceMs = kTrailingSilenceMs);
+
+// How long the samples of a WAV file play, in milliseconds; -1 for anything
+// withTrailingSilence does not take.
+qint64 lengthMs(const QByteArray& wav);
 
 } // namespace pf::SoundWave

@@ -2,6 +2,7 @@
 
 #include "platform/Forms.h"
 #include "platformgui/Modal.h"
+#include "platformgui/X11.h"
 
 namespace pf
 {
@@ -10,6 +11,10 @@ Form::Form(const QString& formName, QWidget* parent, Qt::WindowFlags flags, List
     : QWidget(parent, flags), m_formName(formName)
 {
     setObjectName(formName);
+    // A tool window has no taskbar button, which not every window manager
+    // knows by itself.
+    if (windowType() == Qt::Tool)
+        X11::keepOffTaskbar(this);
     if (listing == Listing::Now)
         join();
 }

@@ -2,14 +2,18 @@
 
 #include "platformgui/X11.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace pf::Modal
 {
@@ -49,6 +53,43 @@ QHash<const QWidget*, QPointer<QWidget>>& owners()
     static QHash<const QWidget*, QPointer<QWidget>> h;
     return h;
 }
+// The owner of the modal window that ended last, until the code that showed it
+// has returned to its event loop: a modal window opened next (a refusal after a
+// prompt, the dialog a prompt lets through) belongs to the same owner. By then
+// the window manager has moved the focus on, and Qt knows no active window or
+// the wrong one.
+struct Chain {
+    QPointer<QWidget> owner;
+    int level = 0;
+};
+Chain& chain()
+{
+    static Chain c;
+    return c;
+}
+
+void continueChain(QWidget* owner)
+{
+    Chain& c = chain();
+    c.owner = owner;
+    // Code run before the main loop starts ends with it.
+    c.level = std::max(1, QThread::currentThread()->loopLevel());
+    static bool watching = false;
+    if (watching)
+        return;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    watching = true;
+    // A loop waits for events once the code of the chain has returned: a modal
+    // window's own loop (one level deeper) does not end it.
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
+        Chain& now = chain();
+        if (now.owner && QThread::currentThread()->loopLevel() <= now.level)
+            now.owner = nullptr;
+    });
+}
+
 void activate(QWidget* window)
 {
     window->raise();
@@ -78,6 +119,8 @@ QWidget* owner()
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         if (QWidget* under = QApplication::widgetAt(QCursor::pos()))
             return under->window();
+    if (QWidget* chained = chain().owner; chained && chained->isVisible())
+        return chained;
     return QApplication::activeWindow();
 }
 
@@ -124,12 +167,15 @@ void show(QWidget* window)
 
 ActivationKeeper::ActivationKeeper() : m_window(owner())
 {
+    // The chain goes on through this window: what it opens belongs to it.
+    chain().owner = nullptr;
 }
 
 ActivationKeeper::~ActivationKeeper()
 {
     if (!m_window || !m_window->isVisible())
         return;
+    continueChain(m_window);
     // Also when Qt still counts it active: the window manager may already have
     // moved the focus on.
     activate(m_window);
@@ -141,7 +187,9 @@ ActivationKeeper::~ActivationKeeper()
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, once, [owner, once](QWindow* now) {
         if (!now)
             return;
-        if (owner && owner->isVisible() && now != owner->windowHandle())
+        // A modal window opened next keeps the focus.
+        if (owner && owner->isVisible() && now != owner->windowHandle() &&
+            !QGuiApplication::modalWindow())
             activate(owner);
         once->deleteLater();
     });

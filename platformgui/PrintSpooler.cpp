@@ -1,9 +1,12 @@
 #include "platformgui/PrintSpooler.h"
 
+#include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <QSizeF>
 
 #include <cups/cups.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -19,15 +22,44 @@ std::optional<Fake>& fake()
     return f;
 }
 
-struct HttpClose {
-    void operator()(http_t* h) const { httpClose(h); }
+// Set by tests; read on the printing thread, where cupsSetServer would not reach.
+QString& serverOverride()
+{
+    static QString server;
+    return server;
+}
+
+// A connection gives the service kAnswerTimeoutMs in all; once they have
+// passed, each wait for it ends within kWaitStepMs and the call fails.
+constexpr int kWaitStepMs = 500;
+
+struct Connection {
+    http_t* http = nullptr;
+    QDeadlineTimer deadline{kAnswerTimeoutMs};
+    ~Connection()
+    {
+        if (http)
+            httpClose(http);
+    }
 };
-using Http = std::unique_ptr<http_t, HttpClose>;
+using Http = std::unique_ptr<Connection>;
+
+int keepWaiting(http_t*, void* connection)
+{
+    return static_cast<Connection*>(connection)->deadline.hasExpired() ? 0 : 1;
+}
 
 Http connectToService()
 {
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000,
-                             nullptr));
+    const QByteArray server =
+        serverOverride().isEmpty() ? QByteArray(cupsServer()) : serverOverride().toUtf8();
+    auto c = std::make_unique<Connection>();
+    c->http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           kAnswerTimeoutMs, nullptr);
+    if (!c->http)
+        return nullptr;
+    httpSetTimeout(c->http, kWaitStepMs / 1000.0, keepWaiting, c.get());
+    return c;
 }
 
 QString lastError()
@@ -59,6 +91,24 @@ QString stateMessage(http_t* http, const char* queue)
     return message;
 }
 
+// The queue's default paper with its printable area; invalid when it names none.
+QPageLayout pageOf(http_t* http, cups_dest_t* dest)
+{
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+    if (!info)
+        return {};
+    const auto freeInfo = qScopeGuard([&] { cupsFreeDestInfo(info); });
+    cups_size_t size;
+    if (!cupsGetDestMediaDefault(http, dest, info, 0, &size) || size.width <= 0 || size.length <= 0)
+        return {};
+    // Sizes and margins come in hundredths of millimetres.
+    const QPageSize paper(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter,
+                          QString(), QPageSize::FuzzyMatch);
+    const QMarginsF margins(size.left / 100.0, size.top / 100.0, size.right / 100.0,
+                            size.bottom / 100.0);
+    return QPageLayout(paper, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
 } // namespace
 
 Status defaultQueue()
@@ -69,14 +119,14 @@ Status defaultQueue()
     if (!http)
         return {Failure::ServiceNotRunning, {}, {}};
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
+    const int count = cupsGetDests2(http->http, &dests);
     const auto freeDests = qScopeGuard([&] { cupsFreeDests(count, dests); });
     Status st;
     if (count == 0) {
         st.failure = serviceGone(cupsLastError()) ? Failure::ServiceNotRunning : Failure::NoPrinter;
         return st;
     }
-    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
+    cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
     if (!dest)
         return {Failure::NoDefaultPrinter, {}, {}};
     st.queue = QString::fromUtf8(dest->name);
@@ -84,8 +134,15 @@ Status defaultQueue()
         cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if (accepting && qstrcmp(accepting, "false") == 0) {
         st.failure = Failure::NotAcceptingJobs;
-        st.detail = stateMessage(http.get(), dest->name);
+        st.detail = stateMessage(http->http, dest->name);
+        return st;
     }
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    if (state && atoi(state) == IPP_PSTATE_STOPPED) {
+        st.stopped = true;
+        st.detail = stateMessage(http->http, dest->name);
+    }
+    st.page = pageOf(http->http, dest);
     return st;
 }
 
@@ -99,7 +156,7 @@ Status submit(const QString& queue, const QString& pdfFile, const QString& title
     cups_option_t* options = nullptr;
     const int n = cupsAddOption("document-format", "application/pdf", 0, &options);
     const int job =
-        cupsPrintFile2(http.get(), queue.toUtf8().constData(), pdfFile.toLocal8Bit().constData(),
+        cupsPrintFile2(http->http, queue.toUtf8().constData(), pdfFile.toLocal8Bit().constData(),
                        title.toUtf8().constData(), n, options);
     cupsFreeOptions(n, options);
     if (job > 0)
@@ -143,6 +200,19 @@ QString describe(const Status& s)
     return text;
 }
 
+QString describeHeld(const Status& s)
+{
+    if (!s.ok() || !s.stopped)
+        return {};
+    QString text =
+        QStringLiteral("The printer \"%1\" is stopped: the job waits in its queue until the "
+                       "printer is started again.")
+            .arg(s.queue);
+    if (!s.detail.isEmpty())
+        text += QLatin1Char('\n') + s.detail;
+    return text;
+}
+
 void setFake(Fake f)
 {
     fake() = std::move(f);
@@ -155,7 +225,7 @@ void clearFake()
 
 void useServer(const QString& server)
 {
-    cupsSetServer(server.isEmpty() ? nullptr : server.toUtf8().constData());
+    serverOverride() = server;
 }
 
 } // namespace pf::PrintSpooler

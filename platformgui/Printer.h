@@ -39,11 +39,15 @@ public:
     // Height of one line of the current font, in twips.
     double TextHeight() const;
     // Sends the document and starts a new one; false unless the default queue
-    // took the job (the document is dropped either way).
+    // took the job (the document is dropped either way). The print service is
+    // asked on a thread of its own while this thread's events are handled.
     bool EndDoc();
     // Why the last EndDoc failed, for the person; empty when it printed or when
     // no reason is known.
     QString failureReason() const;
+    // When the last EndDoc's job was taken by a stopped queue: that it waits
+    // there, with the queue's message; empty otherwise.
+    QString heldReason() const;
     const QList<Line>& pending() const { return m_lines; }
 
     // Tests: documents go to the hook instead of a printer; its result is EndDoc's.

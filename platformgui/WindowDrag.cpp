@@ -3,14 +3,22 @@
 #include "platformgui/WindowSystem.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 
 namespace pf
 {
 
+namespace
+{
+constexpr int kSystemWatchMs = 40;
+}
+
 WindowDrag::WindowDrag(QWidget* window) : m_window(window)
 {
 }
+
+WindowDrag::~WindowDrag() = default;
 
 void WindowDrag::press(const QPoint& global, Qt::Edges edges)
 {
@@ -21,6 +29,8 @@ void WindowDrag::press(const QPoint& global, Qt::Edges edges)
     m_manual = None;
     m_handOver = false;
     m_system = None;
+    if (m_systemWatch)
+        m_systemWatch->stop();
 }
 
 bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
@@ -35,18 +45,22 @@ bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
     const QPoint delta = global - m_pressGlobal;
     const Kind kind = m_edges ? Resize : Move;
     if (m_handOver) {
-        // The window caught up with the pointer one move ago; by now the
-        // window system knows where it is and drags it from there.
+        // The window caught up with the pointer one move ago, so the window
+        // system knows where it is. It catches up with this move too: the
+        // window system drags it from there by the pointer's way from here.
         m_handOver = false;
-        const bool bySystem = kind == Move ? WindowSystem::startSystemMove(m_window)
-                                           : WindowSystem::startSystemResize(m_window, m_edges);
+        step(delta);
+        const bool bySystem = kind == Move
+                                  ? WindowSystem::startSystemMove(m_window, global)
+                                  : WindowSystem::startSystemResize(m_window, m_edges, global);
         if (bySystem) {
             m_manual = None;
             m_system = kind;
+            watchSystemDrag();
             if (systemStarted)
                 systemStarted(kind);
-            return true;
         }
+        return true;
     }
     if (m_manual != None) {
         step(delta);
@@ -61,6 +75,21 @@ bool WindowDrag::pointerMoved(const QPoint& global, Qt::MouseButtons buttons)
     m_handOver = true;
     step(delta);
     return true;
+}
+
+void WindowDrag::watchSystemDrag()
+{
+    if (!m_systemWatch) {
+        m_systemWatch = std::make_unique<QTimer>();
+        m_systemWatch->setInterval(kSystemWatchMs);
+        QObject::connect(m_systemWatch.get(), &QTimer::timeout, [this] {
+            if (WindowSystem::leftButtonHeld())
+                return;
+            m_systemWatch->stop();
+            m_system = None;
+        });
+    }
+    m_systemWatch->start();
 }
 
 void WindowDrag::step(const QPoint& delta)

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <Qt>
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 namespace pf
 {
@@ -20,6 +23,9 @@ public:
     enum Kind { None, Move, Resize };
 
     explicit WindowDrag(QWidget* window);
+    ~WindowDrag();
+    WindowDrag(const WindowDrag&) = delete;
+    WindowDrag& operator=(const WindowDrag&) = delete;
 
     // A left press on a control that moves the window (no edges) or sizes it
     // from the given edges. Forgets what the window system did for an earlier press.
@@ -36,8 +42,8 @@ public:
     // A press is waiting for the drag distance, or its drag follows the pointer by hand.
     bool active() const { return m_pressed || m_manual != None; }
     bool manualActive() const { return m_manual != None; }
-    // The drag the window system took over since the last press; its result
-    // arrives later as the window's move and resize events.
+    // The drag the window system took over, until the left button is up
+    // again; its result arrives as the window's move and resize events.
     Kind systemDrag() const { return m_system; }
 
     // One step of a hand-made drag: the pointer's way since the press. The
@@ -52,6 +58,7 @@ public:
 
 private:
     void step(const QPoint& delta);
+    void watchSystemDrag();
 
     QPointer<QWidget> m_window;
     bool m_pressed = false;
@@ -61,6 +68,8 @@ private:
     Kind m_manual = None;
     bool m_handOver = false;
     Kind m_system = None;
+    // Looks for the end of the window system's drag: no release reaches the window.
+    std::unique_ptr<QTimer> m_systemWatch;
 };
 
 } // namespace pf

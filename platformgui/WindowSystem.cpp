@@ -15,34 +15,46 @@ namespace pf::WindowSystem
 
 namespace
 {
-std::function<bool(QWidget*, Qt::Edges)>& systemDragHook()
+SystemDragHook& systemDragHook()
 {
-    static std::function<bool(QWidget*, Qt::Edges)> hook;
+    static SystemDragHook hook;
     return hook;
+}
+
+bool startSystemDrag(QWidget* window, Qt::Edges edges, const QPoint& pointer)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        return false;
+    if (systemDragHook())
+        return systemDragHook()(window, edges, pointer);
+    if (const X11::DragStart x = X11::startMoveResize(window, pointer, edges);
+        x != X11::DragStart::ByQt)
+        return x == X11::DragStart::Started;
+    return edges ? window->windowHandle()->startSystemResize(edges)
+                 : window->windowHandle()->startSystemMove();
 }
 } // namespace
 
-void setSystemDragHook(std::function<bool(QWidget* window, Qt::Edges edges)> hook)
+void setSystemDragHook(SystemDragHook hook)
 {
     systemDragHook() = std::move(hook);
 }
 
-bool startSystemMove(QWidget* window)
+bool startSystemMove(QWidget* window, const QPoint& pointer)
 {
-    if (!window || !window->isVisible() || !window->windowHandle())
-        return false;
-    if (systemDragHook())
-        return systemDragHook()(window, {});
-    return window->windowHandle()->startSystemMove();
+    return startSystemDrag(window, {}, pointer);
 }
 
-bool startSystemResize(QWidget* window, Qt::Edges edges)
+bool startSystemResize(QWidget* window, Qt::Edges edges, const QPoint& pointer)
 {
-    if (!window || !window->isVisible() || !window->windowHandle())
-        return false;
-    if (systemDragHook())
-        return systemDragHook()(window, edges);
-    return window->windowHandle()->startSystemResize(edges);
+    return startSystemDrag(window, edges, pointer);
+}
+
+bool leftButtonHeld()
+{
+    if (const std::optional<bool> held = X11::leftButtonHeld())
+        return *held;
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
 }
 
 QPoint cascadePlace(int index, const QSize& size, const QRect& area, int step)
@@ -130,9 +142,13 @@ void simulateActivation()
 {
     emit notifier()->applicationActivated();
 }
-void simulateClockChange()
+void announceClockChange()
 {
     emit notifier()->clockChanged();
+}
+void simulateClockChange()
+{
+    announceClockChange();
 }
 
 } // namespace pf::WindowSystem

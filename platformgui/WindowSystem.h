@@ -13,13 +13,19 @@ class QWidget;
 namespace pf::WindowSystem
 {
 
-// False when the window system refuses; the caller then moves or sizes itself.
-bool startSystemMove(QWidget* window);
-bool startSystemResize(QWidget* window, Qt::Edges edges);
+// Hands the drag of the held left button to the window system, which drags
+// the window from where it is by the pointer's way from `pointer` (screen
+// coordinates). False when it refuses; the caller then moves or sizes itself.
+bool startSystemMove(QWidget* window, const QPoint& pointer);
+bool startSystemResize(QWidget* window, Qt::Edges edges, const QPoint& pointer);
+// The left button is down now (also while the window system drags, when the
+// program's own idea of the buttons is not kept up).
+bool leftButtonHeld();
 
 // Tests: answers the two calls above instead of the window system (no edges
 // for a move); an empty hook gives the window system back.
-void setSystemDragHook(std::function<bool(QWidget* window, Qt::Edges edges)> hook);
+using SystemDragHook = std::function<bool(QWidget* window, Qt::Edges edges, const QPoint& pointer)>;
+void setSystemDragHook(SystemDragHook hook);
 
 // A window the program does not place itself is placed by the window manager.
 // Without one (X only) it would sit at the screen's corner: this gives it the
@@ -48,6 +54,9 @@ signals:
 
 // The program-wide notifier; made on first use.
 Notifier* notifier();
+
+// Tells every listener that the clock was set (or jumped on its own).
+void announceClockChange();
 
 // Tests: as if the program lost the activation / the clock was set.
 void simulateDeactivation();

@@ -8,11 +8,11 @@
 #include "core/modStreams.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "support/failing_calls.h"
 
 #include <QRandomGenerator>
 #include <QSet>
 #include <QtEndian>
-#include <dlfcn.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -35,23 +35,6 @@ static void noteSynced(int fd)
     };
     if (::fstat(fd, &st) == 0)
         syncedInodesOf().insert(quint64(st.st_ino));
-}
-
-// This binary's fsync and fdatasync note which file they synced, then sync it.
-extern "C" int fsync(int fd)
-{
-    using Sync = int (*)(int);
-    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
-    noteSynced(fd);
-    return real(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    using Sync = int (*)(int);
-    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
-    noteSynced(fd);
-    return real(fd);
 }
 
 using namespace fixtures;
@@ -410,7 +393,9 @@ TEST_F(Edges, ADamagedFilesCopyIsSyncedToDisk)
     cut.chop(9);
     ASSERT_TRUE(writeFile(gDatPath, cut));
     syncedInodesOf().clear();
+    failingcalls::setSyncWatcher(noteSynced);
     modFileIO::ReadDataFile();
+    failingcalls::setSyncWatcher(nullptr);
     const QString copy = modFileIO::LastDamagedCopy();
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(readFile(copy), cut);

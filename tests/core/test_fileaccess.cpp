@@ -5,12 +5,16 @@
 #include "core/modFileIOOptions.h"
 #include "core/modGlobals.h"
 #include "core/modTextFile.h"
+#include "support/failing_calls.h"
 #include "support/full_disk.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -118,6 +122,80 @@ TEST_F(FileAccessTest, ReplacingKeepsTheOldFileWhenTheFolderCannotTakeTheNewOne)
     QString reason;
     EXPECT_FALSE(modFileAccess::replaceFile(path("no/such/f"), "x", &reason));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// Each step of a replace failing on its own, as a disk, a quota or a network
+// file system makes it fail: the old file stays as it was, no half-written
+// file is left beside it, and the reason is the system's.
+TEST_F(FileAccessTest, AnyFailingStepKeepsTheOldFileAndGivesTheSystemsReason)
+{
+    using failingcalls::Call;
+    struct Case {
+        const char* step;
+        Call call;
+        int err;
+    };
+    const Case cases[] = {
+        {"write, full disk", Call::Write, ENOSPC},
+        {"write, over quota", Call::Write, EDQUOT},
+        {"sync", Call::Sync, EIO},
+        {"close", Call::Close, EIO},
+        {"rename", Call::Rename, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const QString file = path("f");
+        ASSERT_TRUE(put(file, "old"));
+        QString reason;
+        bool replaced = true;
+        int calls = 0;
+        {
+            failingcalls::FailingCall failing(c.call, c.err, dir.path());
+            replaced = modFileAccess::replaceFile(file, "new content", &reason);
+            calls = failing.calls();
+        }
+        EXPECT_GE(calls, 1) << "the step ran";
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(c.err)));
+        EXPECT_EQ(contentOf(file), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f"});
+
+        // Without an old file there is none afterwards either.
+        QFile::remove(file);
+        {
+            failingcalls::FailingCall failing(c.call, c.err, dir.path());
+            EXPECT_FALSE(modFileAccess::replaceFile(file, "new content"));
+        }
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// A save waits for the disk once: a second sync of the same bytes costs
+// milliseconds and saves nothing.
+TEST_F(FileAccessTest, AReplaceSyncsTheFileOnce)
+{
+    ASSERT_TRUE(put(path("f"), "old"));
+    failingcalls::FailingCall counting(failingcalls::Call::Sync, 0, dir.path());
+    ASSERT_TRUE(modFileAccess::replaceFile(path("f"), "new"));
+    EXPECT_EQ(counting.calls(), 1);
+    EXPECT_EQ(contentOf(path("f")), "new");
+}
+
+TEST_F(FileAccessTest, ReplacingKeepsPermissionsAndWritesThroughALink)
+{
+    ASSERT_TRUE(put(path("f"), "old"));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path("f"), mode));
+    ASSERT_TRUE(QFile::link(path("f"), path("link")));
+
+    ASSERT_TRUE(modFileAccess::replaceFile(path("link"), "new"));
+    EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
+    EXPECT_EQ(contentOf(path("f")), "new");
+    EXPECT_EQ(QFile::permissions(path("f")) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+
+    QString reason;
+    EXPECT_FALSE(modFileAccess::replaceFile(dir.path(), "x", &reason));
+    EXPECT_FALSE(reason.isEmpty()) << "a folder is not replaced";
 }
 
 // The options and data file readers in front of a pipe or an endless device:

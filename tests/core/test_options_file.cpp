@@ -134,6 +134,40 @@ TEST_F(OptionsFileTest, NumbersUseTheUsersDecimalSeparatorAndReadBackEitherWay)
     EXPECT_EQ(readOver("Font Size = 10.5\r\n").FontSize, 10.5f);
 }
 
+// Options written under one locale and read under another: the numbers come
+// back whichever decimal separator the writer's locale used, and reading
+// leaves the file as it was written.
+TEST_F(OptionsFileTest, NumbersWrittenUnderOneLocaleReadBackUnderAnother)
+{
+    const QLocale locales[] = {
+        QLocale::c(),
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::French, QLocale::France),
+        QLocale(QLocale::Arabic, QLocale::Egypt),
+        QLocale(QLocale::Persian, QLocale::Iran),
+    };
+    for (const QLocale& writer : locales) {
+        QLocale::setDefault(writer);
+        gProgramOptions->FontSize = 9.75f;
+        gProgramOptions->FrmWidth = -4500.25f;
+        gProgramOptions->FrmHeight = 1.5e9f;
+        ASSERT_TRUE(modFileIO::WriteOptionsFile());
+        const QByteArray written = fileBytes();
+        for (const QLocale& reader : locales) {
+            SCOPED_TRACE(
+                (writer.name() + QStringLiteral(" read under ") + reader.name()).toStdString());
+            QLocale::setDefault(reader);
+            modCopyObject::CopyOptions(*gDefaultProgramOptions, *gProgramOptions);
+            EXPECT_EQ(modFileIO::ReadOptionsFile(), vbTrue);
+            EXPECT_EQ(gProgramOptions->FontSize, 9.75f) << written.toStdString();
+            EXPECT_EQ(gProgramOptions->FrmWidth, -4500.25f);
+            EXPECT_EQ(gProgramOptions->FrmHeight, 1.5e9f);
+            EXPECT_EQ(fileBytes(), written);
+        }
+    }
+}
+
 TEST_F(OptionsFileTest, WriteAndReadGiveBackEveryOption)
 {
     auto& o = *gProgramOptions;

@@ -8,6 +8,7 @@ def case(d):
     (jot,) = harness.wait_for(d.note_windows, "the Jotling's window")
     d.click(jot, *harness.note_minus(d.info(jot)["w"]))
     box = d.window("Note Deletion")
+    harness.wait_for(lambda: d.focus() == box, "the keyboard focus on the box")
     d.key("Escape")
     d.gone(box)
     harness.stays(lambda: d.mapped(jot), "the Jotling shown", 0.5)

@@ -1,5 +1,6 @@
-# A quick click on the resize grip of the menu window or the note stack leaves
-# no window-manager resize running (the window used to grow with the pointer
+# A quick click on the resize grip of the menu window or the note stack (the
+# pointer moving a few pixels between press and release) leaves no
+# window-manager resize running (the window used to grow with the pointer
 # until the next click); a drag on the grip still sizes the window.
 import harness
 
@@ -7,7 +8,7 @@ import harness
 def grip_click_then_drag(d, wid, grip):
     before = d.info(wid)
     at = grip(before)
-    d.click(wid, *at)
+    d.quick_click(wid, *at)
     for step in range(1, 5):
         d.move(before["x"] + at[0] + 15 * step, before["y"] + at[1] + 12 * step)
     harness.stays(lambda: (d.info(wid)["w"], d.info(wid)["h"]) == (before["w"], before["h"]),

@@ -23,4 +23,5 @@ def case(d):
     assert places[0][1] != places[1][1], places
 
 
-harness.main(case, window_manager=False)
+harness.main(case, window_manager=False,
+             not_under={"icewm": "no window manager runs: the same case as under openbox"})

@@ -1,7 +1,7 @@
 # The note stack has no Close: it asks the window manager for no close
 # function, and a close request (openbox keeps its close button and Alt+F4
 # whatever the hints say; a pager's _NET_CLOSE_WINDOW) neither closes nor
-# hides it. Only the Hide button and minimising hide it.
+# hides it; icewm offers no close at all. Only the Hide button and minimising hide it.
 import harness
 
 MWM_FUNC_ALL, MWM_FUNC_CLOSE, MWM_FUNC_MINIMIZE = 0x1, 0x20, 0x8
@@ -30,8 +30,12 @@ def case(d):
                       "the note stack shown after " + what, 0.7)
         d.assert_alive(what)
 
-    d.click(None, *d.frame_point(stack, "close"))
-    still_there("its frame's close button")
+    if d.wm == "icewm":
+        # icewm keeps to the hints: no close button, no close action.
+        assert "CLOSE" not in d.allowed_actions(stack), d.allowed_actions(stack)
+    else:
+        d.click(None, *d.frame_point(stack, "close"))
+        still_there("its frame's close button")
     d.x("xdotool", "windowactivate", "--sync", str(stack))
     d.key("alt+F4")
     still_there("Alt+F4")

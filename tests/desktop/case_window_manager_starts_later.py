@@ -1,7 +1,8 @@
 # The program asks once whether a window manager runs and asks again when one
-# starts: a new Jotling made before openbox runs is placed by the program, one
-# made after it is left to openbox to place.
+# starts: a new Jotling made before the window manager runs is placed by the
+# program, one made after it is left to the window manager to place.
 import harness
+import note_places as P
 
 
 def location_given(d, w):
@@ -24,10 +25,12 @@ def case(d):
     first = new_note(d, menu, [])
     assert location_given(d, first), "without a window manager the program places a new note"
 
-    d._spawn(["openbox", "--sm-disable"], "openbox.log")
-    d.window_manager = True
-    harness.wait_for(lambda: d._root_prop("_NET_SUPPORTING_WM_CHECK"), "openbox")
-    harness.wait_for(lambda: first in d.note_windows(), "openbox managing the first note")
+    d.start_window_manager()
+    harness.wait_for(lambda: first in d.note_windows(), d.wm + " managing the first note")
+    # A click while the window manager still frames the menu window is lost.
+    harness.wait_for(lambda: menu in d.clients() and any(d.frame_extents(menu)),
+                     d.wm + " framing the menu window")
+    P.settled(d, menu, "the menu window framed")
     second = new_note(d, menu, [first])
     assert not location_given(d, second), d.x("xprop", "-id", str(second), "WM_NORMAL_HINTS")
 

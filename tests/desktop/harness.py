@@ -26,12 +26,23 @@ folder is kept.
 
 A case that needs a display without a window manager ends with
 harness.main(case, window_manager=False); windows are then found among the
-top-level windows.
+top-level windows. d.start_window_manager() starts the case's one later.
+
+Window managers
+---------------
+Every case runs twice: desktop.<name> under openbox with trayer as the tray,
+and desktop.icewm.<name> under icewm, which has a taskbar and a tray of its
+own (--wm icewm). d.wm names the one a case runs under. A case that cannot
+hold under one of them says why, and is then reported as skipped there:
+
+    harness.main(case, not_under={"icewm": "why it cannot hold there"})
 
 Run one case by hand: python3 tests/desktop/case_x.py --program build/razozodi
+[--wm icewm]
 """
 import argparse
 import ctypes
+import glob
 import os
 import shutil
 import signal
@@ -39,10 +50,14 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Where scripts/install-deps.sh unpacks a PulseAudio server for the sound cases
+# on a machine whose own sound server must be left alone.
+PRIVATE_PULSE = os.path.normpath(os.path.join(HERE, "..", "..", ".cache", "test-tools", "pulseaudio"))
 SCREEN = (1280, 1024)
 # The designed windows (menu, note stack, dialogs) are scaled by the program's
 # display scale of 1.25 at 96 dots per inch: 12 design twips a pixel. A
@@ -79,6 +94,32 @@ def note_x(w):
 TRAY_ITEMS = ["About Razozodi", "Show Menu", "Exit Program", "Help", "All to NoteStack",
               "All to Desktop", "Save", "View Options", "View Notestack", "New Jotling",
               "Cancel"]
+
+
+WINDOW_MANAGERS = ("openbox", "icewm")
+# The exit status CTest counts as a skipped case (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+# icewm with its taskbar at the bottom and its tray in it, nothing else that
+# wakes up or starts programs, and title buttons in a known order: from the
+# right close, maximise, minimise (prefoverride wins over the theme's).
+ICEWM_PREFERENCES = """\
+TaskBarShowClock=0
+TaskBarShowAPMStatus=0
+TaskBarShowCPUStatus=0
+TaskBarShowMEMStatus=0
+TaskBarShowNetStatus=0
+TaskBarShowMailboxStatus=0
+TaskBarEnableSystemTray=1
+TaskBarAtTop=0
+ShowPopupsAbovePointer=0
+DesktopBackgroundColor="rgb:40/40/40"
+"""
+ICEWM_PREFOVERRIDE = """\
+Theme="default/default.theme"
+TitleButtonsLeft="s"
+TitleButtonsRight="xmi"
+"""
 
 
 class Failure(AssertionError):
@@ -216,18 +257,52 @@ class _Xlib:
                             ctypes.byref(ev))
         self.lib.XFlush(self.dpy)
 
+    def pixel(self, x, y):
+        """The colour at a point of the screen, as 0xRRGGBB."""
+        lib = self.lib
+        lib.XGetImage.restype = ctypes.c_void_p
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XGetPixel.restype = ctypes.c_ulong
+        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = lib.XGetImage(self.dpy, lib.XDefaultRootWindow(self.dpy), x, y, 1, 1,
+                              all_planes, z_pixmap)
+        if not image:
+            raise Failure("cannot read the screen at %d,%d" % (x, y))
+        value = lib.XGetPixel(image, 0, 0)
+        lib.XDestroyImage(image)
+        return value & 0xFFFFFF
+
     def close(self):
         if self.dpy:
             self.lib.XCloseDisplay(self.dpy)
             self.dpy = None
 
 
-class Desktop:
-    """One X display with openbox (unless a case runs without a window
-    manager) and trayer, and the program run on it."""
+def _pulse_server():
+    """The PulseAudio server to run and what its environment needs: the
+    installed one, else the private copy."""
+    if shutil.which("pulseaudio"):
+        return ["pulseaudio"], {}
+    exe = os.path.join(PRIVATE_PULSE, "usr", "bin", "pulseaudio")
+    modules = glob.glob(os.path.join(PRIVATE_PULSE, "usr", "lib", "pulse-*", "modules"))
+    if not os.access(exe, os.X_OK) or not modules:
+        raise Failure("no PulseAudio server: scripts/install-deps.sh test provides one")
+    libs = glob.glob(os.path.join(PRIVATE_PULSE, "usr", "lib", "*", "pulseaudio"))
+    # No daemon.conf of the system's: the copy's defaults hold.
+    return [exe, "-p", modules[0]], {"LD_LIBRARY_PATH": ":".join(libs), "PULSE_CONFIG": "/dev/null"}
 
-    def __init__(self, program):
+
+class Desktop:
+    """One X display with a window manager (openbox or icewm; none when a case
+    runs without one) and a tray (trayer; icewm's own under icewm), and the
+    program run on it."""
+
+    def __init__(self, program, wm="openbox"):
         self.program = os.path.abspath(program)
+        self.wm = wm
         self.root = tempfile.mkdtemp(prefix="rz-desktop-")
         self.cwd = os.path.join(self.root, "run")
         self.runtime = os.path.join(self.root, "runtime")
@@ -280,14 +355,52 @@ class Desktop:
         self.env.update({k: v for k, v in os.environ.items()
                          if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
         self.xlib = _Xlib(self.display)
-        self.window_manager = window_manager
+        self.window_manager = False
         if window_manager:
-            self._spawn(["openbox", "--sm-disable"], "openbox.log")
-            wait_for(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK"), "openbox")
-        self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                     "--width", "200", "--height", "32", "--SetDockType", "true"], "trayer.log")
+            self.start_window_manager()
+        if not (window_manager and self.wm == "icewm"):
+            self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                         "--width", "200", "--height", "32", "--SetDockType", "true"],
+                        "trayer.log")
         wait_for(lambda: self.xlib.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray")
         return self
+
+    def start_window_manager(self):
+        """Starts the case's window manager and waits until it manages windows
+        (under icewm also until its tray is there)."""
+        if self.wm == "icewm":
+            config = os.path.join(self.root, "icewm")
+            os.makedirs(config, exist_ok=True)
+            for name, text in (("preferences", ICEWM_PREFERENCES),
+                               ("prefoverride", ICEWM_PREFOVERRIDE)):
+                with open(os.path.join(config, name), "w") as f:
+                    f.write(text)
+            self._spawn(["icewm"], "icewm.log", env=dict(self.env, ICEWM_PRIVCFG=config))
+        else:
+            self._spawn(["openbox", "--sm-disable"], "openbox.log")
+        self.window_manager = True
+        wait_for(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK"), self.wm)
+        if self.wm == "icewm":
+            wait_for(lambda: self.xlib.selection_owner("_NET_SYSTEM_TRAY_S0"), "icewm's tray")
+
+    def audio_server(self, rate):
+        """Starts a PulseAudio server of the case's own with a null sink named
+        "null": its own socket, home and runtime folder, no session bus, so a
+        sound server the user runs is never touched. Returns the environment
+        for its clients."""
+        pulse_dir = os.path.join(self.root, "pulse")
+        os.makedirs(pulse_dir)
+        socket = os.path.join(pulse_dir, "native")
+        clients = dict(self.env, PULSE_SERVER="unix:" + socket, HOME=pulse_dir)
+        argv, server_env = _pulse_server()
+        server_env.update(DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(pulse_dir, "no-bus"))
+        self._spawn(argv + ["-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                            "--use-pid-file=no",
+                            "-L", "module-null-sink sink_name=null rate=%d" % rate,
+                            "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket],
+                    "pulseaudio.log", env=dict(clients, **server_env))
+        wait_for(lambda: os.path.exists(socket), "the audio server")
+        return clients
 
     def start(self, notes=None, options=None, data=None, wait_menu=True, extra_env=None):
         """Starts the program in its own folder: Data/ holds these Jotlings (or
@@ -418,6 +531,8 @@ class Desktop:
                     v[name] = int(line.split(":")[1])
             if line.startswith("Map State:"):
                 v["mapped"] = line.endswith("IsViewable")
+        if "mapped" not in v:  # the window went while xwininfo looked at it
+            return {"exists": False, "mapped": False}
         v["exists"] = True
         return v
 
@@ -436,16 +551,34 @@ class Desktop:
         return tuple(int(n) for n in out.split("=", 1)[1].split(","))
 
     def frame_point(self, wid, part):
-        """A screen point on the window's title bar under openbox's default theme:
-        "caption" (middle of the title), "icon" (the window menu), "iconify",
-        "maximize" or "close"."""
+        """A screen point on the window's title bar under the window manager's
+        theme (openbox's default one; icewm's default with the buttons set in
+        ICEWM_PREFOVERRIDE): "caption" (middle of the title), "icon" (the
+        window menu), "iconify", "maximize" or "close"."""
         i = self.info(wid)
-        top = self.frame_extents(wid)[2]
-        y = i["y"] - top // 2
         right = i["x"] + i["w"]
-        x = {"caption": i["x"] + i["w"] // 2, "icon": i["x"] + 9, "iconify": right - 42,
-             "maximize": right - 26, "close": right - 10}[part]
-        return x, y
+        if self.wm == "icewm":
+            # A title bar 19 high right above the window; from the right the
+            # buttons close (28 wide), maximise and minimise (20 each), each
+            # only when the window allows what it does.
+            y = i["y"] - 10
+            offsets = {"icon": 11}
+            allowed = self.allowed_actions(wid)
+            edge = 0
+            for name, action, width in (("close", "CLOSE", 28), ("maximize", "MAXIMIZE_HORZ", 20),
+                                        ("iconify", "MINIMIZE", 20)):
+                if action in allowed:
+                    offsets[name] = -(edge + width // 2)
+                    edge += width
+            if part not in offsets and part != "caption":
+                raise Failure("icewm shows no %s button on window %#x" % (part, wid))
+        else:
+            y = i["y"] - self.frame_extents(wid)[2] // 2
+            offsets = {"icon": 9, "iconify": -42, "maximize": -26, "close": -10}
+        if part == "caption":
+            return i["x"] + i["w"] // 2, y
+        off = offsets[part]
+        return (i["x"] + off if off > 0 else right + off), y
 
     def wm_state(self, wid):
         """The _NET_WM_STATE atoms of a window, without the prefix."""
@@ -472,26 +605,91 @@ class Desktop:
         out = self.x("xdotool", "getwindowfocus", check=False).strip()
         return int(out) if out else None
 
+    def focus_passes(self, seen, allowed):
+        """The windows other than allowed (and none) that were active in turn,
+        with their titles: where a focus that should go straight back went."""
+        return ["%#x '%s'" % (w, self.title(w)) for w in seen.windows if w and w not in allowed]
+
+    def settled_focus(self, away_from=(), what="the keyboard focus to settle", timeout=10):
+        """Waits until the focus has left the windows away_from and holds still
+        (the window manager and the program may each move it once a window
+        closes) and returns where it landed. A case checks that place, so a
+        hand-back that never comes fails at once rather than after a wait in
+        which the window manager might give the focus there."""
+        last = [None, 0]
+
+        def still():
+            f = self.focus()
+            if f in away_from:
+                last[0], last[1] = None, 0
+                return None
+            last[1] = last[1] + 1 if f == last[0] else 0
+            last[0] = f
+            return f if last[1] >= 6 else None
+        return wait_for(still, what, timeout)
+
+    def watch_active(self):
+        """Records every window the window manager makes the active one from
+        now on (_NET_ACTIVE_WINDOW, also one that has it only for a moment):
+        with d.watch_active() as seen: ...; seen.windows lists them in order."""
+        return ActiveWatch(self)
+
+    def window_state(self, wid):
+        """The window's ICCCM state (WM_STATE) as the window manager set it:
+        "Normal", "Iconic" or "Withdrawn" (also when it has none: not managed)."""
+        out = self.x("xprop", "-id", str(wid), "WM_STATE", check=False)
+        for line in out.splitlines():
+            if "window state:" in line:
+                return line.split(":", 1)[1].strip()
+        return "Withdrawn"
+
     def active(self):
         out = self._root_prop("_NET_ACTIVE_WINDOW")
         return int(out, 16) if out else None
 
-    def tray_place(self):
-        """The screen centre of our icon in the tray, or None without one."""
+    def taskbar_buttons(self):
+        """The number of buttons on icewm's taskbar (its task pane's shown
+        windows); None under another window manager."""
+        if self.wm != "icewm" or not self.window_manager:
+            return None
         out = self.x("xwininfo", "-root", "-tree", check=False)
-        panel_indent = None
+        pane_indent = None
+        count = 0
         for line in out.splitlines():
+            if not line.strip().startswith("0x"):
+                continue
             indent = len(line) - len(line.lstrip())
-            if '"panel": ("panel" "trayer")' in line:
-                panel_indent = indent
-            elif panel_indent is not None and indent <= panel_indent:
-                panel_indent = None
-            elif panel_indent is not None and '("razozodi"' in line:
-                geo = line.split(")")[-1].split()
-                w, h = (int(n) for n in geo[0].split("+")[0].split("x"))
-                ax, ay = (int(n) for n in geo[1].lstrip("+").split("+"))
-                if self.mapped(int(line.split()[0], 16)):
-                    return ax + w // 2, ay + h // 2
+            if '"TaskPane"' in line:
+                pane_indent = indent
+            elif pane_indent is not None and indent <= pane_indent:
+                break
+            elif pane_indent is not None and self.mapped(int(line.split()[0], 16)):
+                # direct children only: the buttons' own windows lie deeper
+                child_indent = child_indent if count else indent
+                count += indent == child_indent
+        return count
+
+    def tray_place(self):
+        """The screen centre of our icon in the tray, or None without one: the
+        program's window that a tray has taken in (into trayer's panel or
+        icewm's taskbar), which is no top-level window and no managed one."""
+        out = self.x("xwininfo", "-root", "-tree", check=False)
+        lines = [l for l in out.splitlines() if l.strip().startswith("0x")]
+        if not lines:
+            return None
+        top = min(len(l) - len(l.lstrip()) for l in lines)
+        managed = set(self.clients())
+        for line in lines:
+            if '("razozodi"' not in line or len(line) - len(line.lstrip()) <= top:
+                continue
+            wid = int(line.split()[0], 16)
+            if wid in managed:
+                continue
+            geo = line.split(")")[-1].split()
+            w, h = (int(n) for n in geo[0].split("+")[0].split("x"))
+            ax, ay = (int(n) for n in geo[1].lstrip("+").split("+"))
+            if self.mapped(wid):
+                return ax + w // 2, ay + h // 2
         return None
 
     def tray_icon(self):
@@ -518,6 +716,21 @@ class Desktop:
         self.move(x, y, wid)
         time.sleep(0.05)
         self.x("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
+
+    def quick_click(self, wid, x, y, button=1, repeat=1, jitter=(3, 2)):
+        """Clicks at (x, y) in the window as a hand does: the pointer moves a
+        few pixels, less than the drag distance (10), between press and
+        release."""
+        for n in range(repeat):
+            self.move(x, y, wid)
+            time.sleep(0.05)
+            self.press(button)
+            time.sleep(0.02)
+            self.move(x + jitter[0], y + jitter[1], wid)
+            time.sleep(0.02)
+            self.release(button)
+            if n + 1 < repeat:
+                time.sleep(0.08)
 
     def press(self, button=1):
         self.x("xdotool", "mousedown", str(button))
@@ -578,6 +791,16 @@ class Desktop:
                     return wid
         return None
 
+    def picture(self):
+        """The screen as a user sees it, for checking pixels: ImageMagick's
+        import composes every window (xwd -root shows popups and windows whose
+        X window was made before they were shown as black)."""
+        r = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                           capture_output=True, timeout=20)
+        if r.returncode != 0 or len(r.stdout) != SCREEN[0] * SCREEN[1] * 3:
+            raise Failure("import -window root failed: %s" % r.stderr.decode(errors="replace"))
+        return Picture(r.stdout)
+
     def screenshot(self, name="screen.png"):
         path = os.path.join(self.root, name)
         if shutil.which("import"):
@@ -610,6 +833,59 @@ class Desktop:
         return "\n".join(lines)
 
 
+class Picture:
+    """The screen's pixels: at(x, y) gives (red, green, blue)."""
+
+    def __init__(self, rgb):
+        self.rgb = rgb
+
+    def at(self, x, y):
+        i = (y * SCREEN[0] + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def share(self, rect, colour):
+        """The share of the pixels of rect (x, y, w, h) that have this colour."""
+        x0, y0, w, h = rect
+        hits = sum(self.at(x, y) == tuple(colour) for y in range(y0, y0 + h)
+                   for x in range(x0, x0 + w))
+        return hits / float(w * h)
+
+
+class ActiveWatch:
+    """Every change of the root window's _NET_ACTIVE_WINDOW while it runs."""
+
+    def __init__(self, desktop):
+        self.d = desktop
+        self.windows = []
+
+    def __enter__(self):
+        self.spy = subprocess.Popen(["stdbuf", "-oL", "xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
+                                    env=self.d.env, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.first = threading.Event()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        # xprop prints the value it starts with: from then on it sees every change.
+        if not self.first.wait(5):
+            raise Failure("xprop -spy did not start")
+        return self
+
+    def _read(self):
+        for line in self.spy.stdout:
+            if "#" in line:
+                value = line.split("#", 1)[1].split(",")[0].strip()
+                self.windows.append(int(value, 16) if value.startswith("0x") else 0)
+                self.first.set()
+            elif "_NET_ACTIVE_WINDOW" in line:
+                self.first.set()
+
+    def __exit__(self, *exc):
+        time.sleep(0.1)  # changes the window manager made a moment ago
+        self.spy.terminate()
+        self.spy.wait(5)
+        self.reader.join(5)
+        return False
+
+
 def describe_exit(rc):
     if rc is None:
         return "still running"
@@ -618,17 +894,25 @@ def describe_exit(rc):
     return "exit status %d" % rc
 
 
-def main(case, window_manager=True):
-    """Runs one case on a desktop of its own (without openbox when
-    window_manager is False); exit status 0 when it passed."""
+def main(case, window_manager=True, not_under=None):
+    """Runs one case on a desktop of its own (without a window manager when
+    window_manager is False) under the window manager given by --wm; exit
+    status 0 when it passed. not_under maps a window manager to the reason
+    the case cannot hold under it: there it is skipped, saying why."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
+    ap.add_argument("--wm", choices=WINDOW_MANAGERS, default="openbox")
     args = ap.parse_args()
-    for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop"):
+    reason = (not_under or {}).get(args.wm)
+    if reason:
+        print("not run under %s: %s" % (args.wm, reason))
+        sys.exit(SKIPPED)
+    tools = ["Xvfb", "trayer", "xdotool", "xwininfo", "xprop", "import", args.wm]
+    for tool in tools:
         if not shutil.which(tool):
-            print("missing %s: run scripts/install-deps.sh" % tool)
+            print("missing %s: run scripts/install-deps.sh test" % tool)
             sys.exit(1)
-    d = Desktop(args.program)
+    d = Desktop(args.program, args.wm)
     ok = False
     try:
         d.up(window_manager)

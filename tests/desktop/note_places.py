@@ -1,6 +1,8 @@
 """Where to take hold of a note window, and waits for what the window manager
 does with it. A note window's controls are laid out in design twips times the
 display scale of 1.25, at 15 twips a pixel (harness.TWIPS_PER_PX)."""
+import time
+
 import harness
 
 SCALE = 1.25
@@ -47,3 +49,17 @@ def settled(d, wid, what, changed=lambda i: True, timeout=5):
         last[0] = key
         return i if last[1] >= 3 else None
     return harness.wait_for(still, what, timeout, interval=0.05)
+
+
+def drag_on_screen(d, start, end, steps, button=1):
+    """Drags with the button from start to end, screen points (the window
+    moves under the pointer, so its own coordinates would too)."""
+    d.move(*start)
+    time.sleep(0.05)
+    d.press(button)
+    time.sleep(0.05)
+    for i in range(1, steps + 1):
+        d.move(start[0] + (end[0] - start[0]) * i // steps,
+               start[1] + (end[1] - start[1]) * i // steps)
+        time.sleep(0.03)
+    d.release(button)

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(FakeOpener, HandlerThatFailsIsReportedAsUrlFailed)
 {
-    for (int code : {3, 4, 1}) {
+    for (int code : {4, 1, 2}) {
         SCOPED_TRACE(code);
         pf::Shell::setOpenerProgram(make(code));
         pf::MsgBox::Recorder boxes;
@@ -104,14 +104,19 @@ TEST_F(FakeOpener, XdgOpenOnThePathIsTheOpener)
     EXPECT_EQ(boxes.shown()[0].title, "URL Failed");
 }
 
+// No opener at all, and xdg-open's exit status 3: it found no browser to start.
 TEST_F(FakeOpener, MissingHandlerIsReportedAsNoBrowser)
 {
-    pf::Shell::setOpenerProgram(dir.filePath(QStringLiteral("no-such-opener")));
-    pf::MsgBox::Recorder boxes;
-    showHelpAndWait(boxes, true);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.shown()[0].prompt, "Could not find associated Browser");
-    EXPECT_EQ(boxes.shown()[0].title, "Browser Not Found");
+    for (const QString& opener : {dir.filePath(QStringLiteral("no-such-opener")), make(3)}) {
+        SCOPED_TRACE(opener.toStdString());
+        pf::Shell::setOpenerProgram(opener);
+        pf::MsgBox::Recorder boxes;
+        showHelpAndWait(boxes, true);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown()[0].prompt, "Could not find associated Browser");
+        EXPECT_EQ(boxes.shown()[0].title, "Browser Not Found");
+        EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Exclamation);
+    }
 }
 
 TEST_F(HelpTest, OpensTheHelpPageEachTimeWithoutAMessage)

@@ -571,6 +571,8 @@ TEST_F(OptionsTest, OnAFullDiskOkReportsOptionsNotSavedAndKeepsTheOldFile)
     d->OptionsResult(*gProgramOptions);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Options Not Saved");
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("(No space left on device)")))
+        << boxes.shown()[0].prompt.toStdString();
     QFile kept(gSetPath);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "Name = Old\r\n");

@@ -8,14 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
-#include <QTimer>
-#include <functional>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace
 {
@@ -473,6 +473,41 @@ TEST_F(StackPrint, AJobTheQueueRefusesIsReportedWithTheReason)
     EXPECT_EQ(boxes.shown()[0].prompt, "The Jotling could not be printed.\n\n"
                                        "The printer \"Office\" is not accepting jobs.\npaper jam");
     EXPECT_EQ(boxes.shown()[0].title, "Print failed");
+}
+
+TEST_F(StackPrint, AJobAStoppedQueueTookIsToldToWait)
+{
+    add(makeNote(1, "t"));
+    PrintCapture queue;
+    queue.queue = {pf::PrintSpooler::Failure::None, "Office", "out of toner", true};
+    st->mnuPrint0_Click();
+    EXPECT_EQ(queue.jobs.size(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              "The Jotling is not printed yet.\n\nThe printer \"Office\" is stopped: the job "
+              "waits in its queue until the printer is started again.\nout of toner");
+    EXPECT_EQ(boxes.shown()[0].title, "Printer stopped");
+}
+
+// The date prints two points below the text, but never below one point, as
+// on the desktop.
+TEST_F(StackPrint, TheDateOfATinyFontPrintsAtOnePoint)
+{
+    const struct {
+        double size, title, text, date;
+    } cases[] = {{3, 5, 3, 1}, {2, 4, 2, 1}, {1.5, 3.5, 1.5, 1}, {1, 3, 1, 1}};
+    int tag = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        auto p = makeNote(++tag, "tiny");
+        p->FontSize = c.size;
+        p->Data = "tiny";
+        const auto doc = printNote(p);
+        ASSERT_EQ(doc.size(), 3);
+        EXPECT_DOUBLE_EQ(doc[0].fontSize, c.title);
+        EXPECT_DOUBLE_EQ(doc[1].fontSize, c.text);
+        EXPECT_DOUBLE_EQ(doc[2].fontSize, c.date);
+    }
 }
 
 // --- the clipboard ---

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace
 {
@@ -223,7 +224,7 @@ protected:
     void SetUp() override
     {
         NoteMove::SetUp();
-        pf::WindowSystem::setSystemDragHook([this](QWidget*, Qt::Edges edges) {
+        pf::WindowSystem::setSystemDragHook([this](QWidget*, Qt::Edges edges, const QPoint&) {
             asked.push_back(edges);
             return true;
         });
@@ -302,6 +303,52 @@ TEST_F(NoteSystemDrag, AfterASystemResizeTheNextTitleDragMoves)
     startDrag(w->lblTitle);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1], Qt::Edges());
+}
+
+// Moves and sizes the window manager makes on its own (a drag with Alt held,
+// a move by keys, a pager's request) arrive as geometry changes the program
+// did not ask for.
+TEST_F(NoteSystemDrag, WhatTheWindowManagerDoesWithoutADragIsStored)
+{
+    auto p = jotling();
+    frmNote* w = window(p);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    p->SaveTag = 0;
+    w->move(300, 200);
+    EXPECT_FLOAT_EQ(p->FrmLeft, 300 * 15);
+    EXPECT_FLOAT_EQ(p->FrmTop, 200 * 15);
+    EXPECT_EQ(p->SaveTag, 1);
+    p->SaveTag = 0;
+    w->resize(w->width() + 30, w->height() + 20);
+    EXPECT_FLOAT_EQ(p->FrmWidth, w->width() * 15);
+    EXPECT_FLOAT_EQ(p->FrmHeight, w->height() * 15);
+    EXPECT_EQ(p->SaveTag, 1);
+    // The program's own placing is not the window manager's.
+    p->SaveTag = 0;
+    w->setLeft(600 * 15 + 7);
+    w->setTop(500 * 15);
+    EXPECT_FLOAT_EQ(p->FrmLeft, 300 * 15);
+    EXPECT_FLOAT_EQ(p->FrmTop, 200 * 15);
+    EXPECT_EQ(p->SaveTag, 0);
+}
+
+TEST_F(NoteSystemDrag, AfterASizingFromTheLeftTheWindowManagersMovesAreStoredAgain)
+{
+    auto p = jotling();
+    frmNote* w = window(p);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->move(200, 200);
+    p->FrmLeft = 111;
+    const QPoint end = startDrag(w->lblResizeh[1]);
+    systemDragEnds(w->lblResizeh[1], end);
+    const QRect g = w->geometry();
+    w->setGeometry(g.x() - 40, g.y(), g.width() + 40, g.height());
+    EXPECT_FLOAT_EQ(p->FrmLeft, 111);
+    // No release reaches the window; the sizing is over once the button is up.
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->systemDragActive(); }));
+    w->move(500, 400);
+    EXPECT_FLOAT_EQ(p->FrmLeft, 500 * 15);
+    EXPECT_FLOAT_EQ(p->FrmTop, 400 * 15);
 }
 
 TEST_F(NoteSystemDrag, AQuickClickOnTheTitleHandsTheWindowSystemNothing)

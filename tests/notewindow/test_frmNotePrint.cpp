@@ -1,12 +1,14 @@
 #include "NoteFixture.h"
 #include "support/PrintCapture.h"
 
+#include "platform/Program.h"
 #include "platformgui/Clipboard.h"
 #include "platformgui/Printer.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace
 {
@@ -177,6 +179,67 @@ TEST_F(NotePrint, AJobTheQueueRefusesIsReportedWithTheReason)
     w->mnuPrint0_Click();
     EXPECT_EQ(queue.jobs.size(), 2);
     EXPECT_EQ(boxes.count(), 1); // a job taken says nothing
+}
+
+TEST_F(NotePrint, AJobAStoppedQueueTookIsToldToWait)
+{
+    frmNote* w = window(jotling());
+    PrintCapture queue;
+    queue.queue = {pf::PrintSpooler::Failure::None, QStringLiteral("Office"),
+                   QStringLiteral("out of toner"), true};
+    pf::MsgBox::Recorder boxes;
+    w->mnuPrint0_Click();
+    EXPECT_EQ(queue.jobs.size(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              QStringLiteral("The Jotling is not printed yet.\n\nThe printer \"Office\" is "
+                             "stopped: the job waits in its queue until the printer is started "
+                             "again.\nout of toner"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Printer stopped"));
+    EXPECT_EQ(boxes.shown()[0].icon(), pf::MsgBox::Exclamation);
+}
+
+// The windows stay while the print service is asked: an end asked for
+// meanwhile waits until the print handler is done, and shows no box.
+TEST_F(NotePrint, AnEndAskedForWhileTheServiceIsAskedWaitsForThePrint)
+{
+    frmNote* w = window(jotling());
+    PrintCapture queue;
+    queue.queue = {pf::PrintSpooler::Failure::ServiceNotRunning, {}, {}};
+    queue.answerDelayMs = 300;
+    int ends = 0;
+    pf::Program::setEndHook([&](int) { ++ends; });
+    bool endedDuringPrint = false;
+    QTimer::singleShot(50, [&] {
+        pf::Program::requestEnd([&] { pf::Program::end(0); });
+        endedDuringPrint = ends > 0;
+    });
+    pf::MsgBox::Recorder boxes;
+    w->mnuPrint0_Click();
+    EXPECT_FALSE(endedDuringPrint);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(pf::Program::runPendingEnd());
+    EXPECT_EQ(ends, 1);
+    pf::Program::setEndHook(nullptr);
+}
+
+// The date prints two points below the text, but never below one point.
+TEST_F(NotePrint, TheDateOfATinyFontPrintsAtOnePoint)
+{
+    const struct {
+        double size, title, text, date;
+    } cases[] = {{3, 5, 3, 1}, {2, 4, 2, 1}, {1.5, 3.5, 1.5, 1}, {1, 3, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        auto p = jotling();
+        p->FontSize = c.size;
+        p->Data = QStringLiteral("tiny");
+        const auto doc = printOne(window(p));
+        ASSERT_EQ(doc.size(), 3);
+        EXPECT_DOUBLE_EQ(doc[0].fontSize, c.title);
+        EXPECT_DOUBLE_EQ(doc[1].fontSize, c.text);
+        EXPECT_DOUBLE_EQ(doc[2].fontSize, c.date);
+    }
 }
 
 TEST_F(NotePrint, ALongParagraphBreaksOnThePageWhereItsLinesBreak)

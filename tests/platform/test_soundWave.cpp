@@ -2,7 +2,10 @@
 // cuts nothing that is heard.
 #include "platform/SoundWave.h"
 
+#include <QList>
 #include <QtEndian>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -104,10 +107,88 @@ TEST_P(SoundWaveFormats, OneSecondComesBackWithAQuarterSecondOfSilenceBehindIt)
 
 INSTANTIATE_TEST_SUITE_P(, SoundWaveFormats,
                          ::testing::Values(FormatCase{"Pcm8Mono", 1, 1, 22050, 8, char(0x80)},
-                                           FormatCase{"Pcm16Stereo", 1, 2, 44100, 16, 0},
-                                           FormatCase{"Pcm24Mono", 1, 1, 8000, 24, 0},
-                                           FormatCase{"Float32Mono", 3, 1, 48000, 32, 0}),
+                                           FormatCase{"Pcm16Stereo", 1, 2, 44100, 16, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The player cannot decode floats or an extensible format chunk: such samples,
+// and integers wider than 16 bits, come back as plain 16-bit PCM.
+TEST(SoundWave, SamplesThePlayerCannotDecodeBecome16BitPcm)
+{
+    const auto f32 = [](float v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto f64 = [](double v) {
+        QByteArray b(8, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto extensible = [](quint16 format, quint16 channels, quint32 rate, quint16 bits) {
+        return fmtBody(0xFFFE, channels, rate, bits) + le16(22) + le16(bits) + le32(4) +
+               le16(format) + QByteArray::fromHex("000000001000800000aa00389b71");
+    };
+    const struct {
+        const char* name;
+        QByteArray fmt;
+        QByteArray samples;
+        QList<qint16> expected;
+    } cases[] = {
+        {"Pcm24",
+         fmtBody(1, 1, 8000, 24),
+         QByteArray::fromHex("563412"
+                             "ffffff"
+                             "000080"),
+         {0x1234, -1, -32768}},
+        {"Pcm32Stereo",
+         fmtBody(1, 2, 8000, 32),
+         QByteArray::fromHex("ffffff7f"
+                             "00000100"
+                             "00000000"
+                             "00000080"),
+         {32767, 1, 0, -32768}},
+        {"Float32",
+         fmtBody(3, 1, 48000, 32),
+         f32(0.5f) + f32(-1.0f) + f32(2.0f) + f32(-3.0f) + f32(std::nanf("")),
+         {16384, -32767, 32767, -32767, 0}},
+        {"Float64", fmtBody(3, 1, 8000, 64), f64(0.25) + f64(-0.5), {8192, -16384}},
+        {"Extensible16",
+         extensible(1, 1, 8000, 16),
+         QByteArray::fromHex("3412"
+                             "00c0"),
+         {0x1234, -16384}},
+        {"Extensible24", extensible(1, 1, 8000, 24), QByteArray::fromHex("563412"), {0x1234}},
+        {"ExtensibleFloat", extensible(3, 1, 8000, 32), f32(0.5f), {16384}},
+        {"Extensible8",
+         extensible(1, 1, 8000, 8),
+         QByteArray::fromHex("80ff00"),
+         {0, 32512, -32768}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quint16 channels = qFromLittleEndian<quint16>(c.fmt.constData() + 2);
+        const quint32 rate = qFromLittleEndian<quint32>(c.fmt.constData() + 4);
+        const Parsed p = parse(pf::SoundWave::withTrailingSilence(
+            riff(chunk("fmt ", c.fmt) + chunk("data", c.samples)), 250));
+        EXPECT_EQ(p.fmt, fmtBody(1, channels, rate, 16));
+        QList<qint16> values;
+        for (qsizetype i = 0; i + 1 < p.data.size(); i += 2)
+            values.append(qFromLittleEndian<qint16>(p.data.constData() + i));
+        const qsizetype silence = qsizetype((rate + 3) / 4) * channels;
+        ASSERT_EQ(values.size(), c.expected.size() + silence);
+        EXPECT_EQ(values.mid(0, c.expected.size()), c.expected);
+        EXPECT_EQ(values.mid(c.expected.size()), QList<qint16>(silence, 0));
+    }
+}
+
+TEST(SoundWave, LengthIsThePlayingTimeOfTheSamples)
+{
+    const QByteArray second =
+        riff(chunk("fmt ", fmtBody(1, 2, 8000, 16)) + chunk("data", QByteArray(8000 * 4, 'x')));
+    EXPECT_EQ(pf::SoundWave::lengthMs(second), 1000);
+    EXPECT_EQ(pf::SoundWave::lengthMs(pf::SoundWave::withTrailingSilence(second, 250)), 1250);
+    EXPECT_EQ(pf::SoundWave::lengthMs("ID3 not a wave"), -1);
+}
 
 TEST(SoundWave, FilesThatAreNoPlayableWaveComeBackEmpty)
 {
@@ -126,6 +207,12 @@ TEST(SoundWave, FilesThatAreNoPlayableWaveComeBackEmpty)
         {"Compressed", riff(chunk("fmt ", fmtBody(2, 1, 8000, 4)) + data)},
         {"NoChannels", riff(chunk("fmt ", fmtBody(1, 0, 8000, 16)) + data)},
         {"NoRate", riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + data)},
+        {"Float16", riff(chunk("fmt ", fmtBody(3, 1, 8000, 16)) + data)},
+        {"Pcm40", riff(chunk("fmt ", fmtBody(1, 1, 8000, 40)) + data)},
+        {"ShortExtensible", riff(chunk("fmt ", fmtBody(0xFFFE, 1, 8000, 16)) + data)},
+        {"FrameNotWholeSamples",
+         riff(chunk("fmt ", le16(1) + le16(2) + le32(8000) + le32(24000) + le16(3) + le16(8)) +
+              data)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,6 +107,22 @@ TEST_F(PdfPrint, ALongDocumentGoesOnOnTheNextPageFromTheTopMargin)
     }
 }
 
+TEST_F(PdfPrint, TheQueuesPaperAndPrintableAreaPlaceTheText)
+{
+    capture.queue.page = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                     QMarginsF(20, 30, 10, 10), QPageLayout::Millimeter);
+    print(720, 720, QStringLiteral("Corner"));
+    const QList<PdfLine> lines = endDoc();
+    ASSERT_EQ(lines.size(), 1);
+    const double mm = 72 / 25.4;
+    EXPECT_NEAR(lines[0].x, 20 * mm + 36, 1.0);
+    EXPECT_NEAR(lines[0].y, 30 * mm + 36, 1.0);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {capture.jobs[0].pdf});
+    ASSERT_TRUE(info.waitForFinished(15000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("420 x 595 pts (A5)"));
+}
+
 // --- the print service's answer ---
 
 TEST_F(PdfPrint, AQueueThatFailsTheCheckGetsNoJobAndSaysWhy)

@@ -4,6 +4,7 @@
 #include "platformgui/WindowSystem.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -47,10 +48,13 @@ protected:
     {
         w.setGeometry(100, 100, 200, 150);
         w.show();
-        pf::WindowSystem::setSystemDragHook([this](QWidget*, Qt::Edges edges) {
-            asked.push_back(edges);
-            return systemAccepts;
-        });
+        pf::WindowSystem::setSystemDragHook(
+            [this](QWidget* window, Qt::Edges edges, const QPoint& pointer) {
+                asked.push_back(edges);
+                handedAt = pointer;
+                windowAtHandOver = window->geometry();
+                return systemAccepts;
+            });
     }
     void TearDown() override { pf::WindowSystem::setSystemDragHook({}); }
 
@@ -61,6 +65,8 @@ protected:
     const QPoint start{150, 110};
     bool systemAccepts = false;
     std::vector<Qt::Edges> asked;
+    QPoint handedAt;
+    QRect windowAtHandOver;
 };
 
 TEST_F(WindowDragTest, AClickStartsNoDrag)
@@ -87,6 +93,10 @@ TEST_F(WindowDragTest, PastTheDistanceTheWindowCatchesUpThenTheSystemTakesOver)
     EXPECT_TRUE(drag.pointerMoved(far() + QPoint(3, 3), Qt::LeftButton));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], Qt::Edges());
+    // The system drags the window from where this move took it, by the
+    // pointer's way from here: the window does not fall behind by the step.
+    EXPECT_EQ(handedAt, far() + QPoint(3, 3));
+    EXPECT_EQ(windowAtHandOver.topLeft(), QPoint(100, 100) + (far() + QPoint(3, 3) - start));
     EXPECT_EQ(started, WindowDrag::Move);
     EXPECT_EQ(drag.systemDrag(), WindowDrag::Move);
     EXPECT_FALSE(drag.manualActive());
@@ -101,12 +111,29 @@ TEST_F(WindowDragTest, PastTheDistanceTheWindowCatchesUpThenTheSystemTakesOver)
     EXPECT_EQ(drag.systemDrag(), WindowDrag::None);
 }
 
+TEST_F(WindowDragTest, TheSystemsDragLastsWhileTheButtonIsHeld)
+{
+    // The release goes to the window system, not to the window.
+    systemAccepts = true;
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, start - w.pos());
+    drag.press(start);
+    drag.pointerMoved(far(), Qt::LeftButton);
+    drag.pointerMoved(far() + QPoint(3, 3), Qt::LeftButton);
+    ASSERT_EQ(drag.systemDrag(), WindowDrag::Move);
+    QTest::qWait(200);
+    EXPECT_EQ(drag.systemDrag(), WindowDrag::Move);
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, start - w.pos());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return drag.systemDrag() == WindowDrag::None; }));
+}
+
 TEST_F(WindowDragTest, WithoutTheSystemTheWindowFollowsThePointerToTheRelease)
 {
     drag.press(start, Qt::RightEdge | Qt::BottomEdge);
     drag.pointerMoved(far(), Qt::LeftButton);
-    drag.pointerMoved(start + QPoint(60, 45), Qt::LeftButton);
+    drag.pointerMoved(start + QPoint(30, 20), Qt::LeftButton);
     EXPECT_EQ(asked.size(), 1u); // asked once, refused
+    EXPECT_EQ(w.size(), QSize(230, 170));
+    drag.pointerMoved(start + QPoint(60, 45), Qt::LeftButton);
     EXPECT_TRUE(drag.manualActive());
     EXPECT_EQ(w.size(), QSize(260, 195));
     EXPECT_EQ(w.geometry().topLeft(), QPoint(100, 100));

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 
 struct PdfLine {
@@ -61,7 +62,10 @@ public:
     PrintCapture()
     {
         pf::PrintSpooler::setFake(
-            {[this] { return queue; },
+            {[this] {
+                 QThread::msleep(answerDelayMs);
+                 return queue;
+             },
              [this](const QString& q, const QString& file, const QString& title) {
                  const QString kept = m_dir.filePath(QStringLiteral("job%1.pdf").arg(jobs.size()));
                  QFile::copy(file, kept);
@@ -82,6 +86,7 @@ public:
     };
     pf::PrintSpooler::Status queue{pf::PrintSpooler::Failure::None, QStringLiteral("Fake"), {}};
     pf::PrintSpooler::Status job;
+    unsigned long answerDelayMs = 0; // how long the queue takes to answer
     QList<Job> jobs;
 
 private:
