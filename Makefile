@@ -68,8 +68,9 @@ bench: build
 	@bash scripts/install-deps.sh test python3-xlib xpad
 	$(BUILD)/bench/bench_datafile
 	$(BUILD)/bench/bench_saveall --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_saveall --big --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_bookeditor
-	/usr/bin/python3 bench/startup.py $(BENCH_PROGRAMS) --runs $(RUNS)
+	/usr/bin/python3 bench/startup.py $(BENCH_PROGRAMS) --runs $(RUNS) --big --wm openbox
 	/usr/bin/python3 bench/receive.py $(BENCH_PROGRAMS) --runs $(RUNS)
 	/usr/bin/python3 bench/idle.py $(BENCH_PROGRAMS) --runs $(RUNS)
 

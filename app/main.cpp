@@ -1,4 +1,5 @@
 // The program: start-up, then the event loop for as long as windows are loaded.
+#include "app/EventDispatcher.h"
 #include "app/modInit.h"
 #include "platform/Forms.h"
 #include "platform/MsgBox.h"
@@ -51,7 +52,9 @@ int main(int argc, char** argv)
 {
     if (const int played = pf::Sound::runPlayerIfAsked(argc, argv); played >= 0)
         return played;
+    EventDispatcher::choose();
     QApplication app(argc, argv);
+    EventDispatcher::restoreEnvironment();
     QApplication::setApplicationName(QStringLiteral("Razozodi"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     // Hidden windows stay loaded; the program ends when the last one unloads

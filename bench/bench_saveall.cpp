@@ -1,7 +1,8 @@
 // A save-all of 100 changed Razozodi as the program runs it: 90 note windows
 // on the desktop and 10 in the note stack, each with a text of 1,400
-// characters, all marked changed, saved by the quiet save-all into a data
-// file on disk. Runs offscreen.
+// characters (with --big: 100,000 characters in lines of about 60), all marked
+// changed, saved by the quiet save-all into a data file on disk. Runs
+// offscreen. Goal for --big: within 100 ms.
 #include "core/modCopyObject.h"
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -25,7 +28,27 @@ namespace
 
 QList<NotePropsPtr> g_notes;
 
-void setUpProgram(const QString& data)
+// 100,000 characters in lines of about 60, CR LF between them, as typed.
+QString bigText(int i)
+{
+    const QStringList words =
+        (QStringLiteral("Note %1. ").arg(i) +
+         QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(3))
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString text, line;
+    for (int k = 0; text.size() < 100000; ++k) {
+        const QString& w = words.at(k % words.size());
+        if (!line.isEmpty() && line.size() + 1 + w.size() > 60) {
+            text += line + QStringLiteral("\r\n");
+            line = w;
+        } else {
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + w;
+        }
+    }
+    return text.left(100000);
+}
+
+void setUpProgram(const QString& data, bool big)
 {
     pf::Timers::setPaused(true);
     pf::Twips::setPerPixel(15);
@@ -41,7 +64,7 @@ void setUpProgram(const QString& data)
         auto p = newNoteProps();
         modCopyObject::CopyNote(*gNewNoteProps, *p);
         p->TitleBarTitle = QStringLiteral("Jotling %1").arg(i + 1);
-        p->Data = QString(1400, QLatin1Char('x'));
+        p->Data = big ? bigText(i) : QString(1400, QLatin1Char('x'));
         modCreateNote::CreateNote(p, i >= 90 ? vbTrue : vbFalse, modCreateNote::NewNote);
         g_notes.append(p);
     }
@@ -65,7 +88,6 @@ void BM_SaveAll100Changed(benchmark::State& state)
     state.counters["writes_per_save"] =
         double(modFileIO::WriteCount() - before) / double(state.iterations());
 }
-BENCHMARK(BM_SaveAll100Changed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -75,8 +97,22 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     pf::MsgBox::setHandler(pf::MsgBox::defaultAnswer);
+    // --big is ours; the rest is Google Benchmark's.
+    bool big = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--big") {
+            big = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
     QTemporaryDir data;
-    setUpProgram(data.path());
+    setUpProgram(data.path(), big);
+    benchmark::RegisterBenchmark(big ? "BM_SaveAll100ChangedBig" : "BM_SaveAll100Changed",
+                                 BM_SaveAll100Changed)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

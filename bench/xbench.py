@@ -32,9 +32,10 @@ def median(values):
 
 
 class Display:
-    """Xvfb on a display number of its own (-displayfd): runs never clash."""
+    """Xvfb on a display number of its own (-displayfd): runs never clash.
+    With wm=True openbox manages its windows."""
 
-    def __init__(self):
+    def __init__(self, wm=False):
         r, w = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -48,8 +49,29 @@ class Display:
             number += chunk
         os.close(r)
         self.name = ":" + number.decode().strip()
+        self.wm = None
+        if wm:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"],
+                                       env=dict(os.environ, DISPLAY=self.name),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self._wait_for_wm()
+
+    def _wait_for_wm(self):
+        d = xdisplay.Display(self.name)
+        try:
+            check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            end = time.monotonic() + 10
+            while not d.screen().root.get_full_property(check, X.AnyPropertyType):
+                if time.monotonic() > end or self.wm.poll() is not None:
+                    raise RuntimeError("openbox did not start")
+                time.sleep(0.02)
+        finally:
+            d.close()
 
     def close(self):
+        if self.wm and self.wm.poll() is None:
+            self.wm.kill()
+            self.wm.wait()
         self.proc.terminate()
         try:
             self.proc.wait(timeout=10)
@@ -59,15 +81,20 @@ class Display:
 
 
 class MapWatch:
-    """Notes each top-level window mapped on the display, with the time."""
+    """Notes each top-level window mapped on the display, with the time. Under
+    a window manager a window counts as mapped once the manager lists it as
+    managed (_NET_CLIENT_LIST), having put it in its frame."""
 
-    def __init__(self, name):
+    def __init__(self, name, wm=False):
+        self.wm = wm
         self.dpy = xdisplay.Display(name)
         self.root = self.dpy.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
         self.dpy.sync()
         self.type_atom = self.dpy.intern_atom("_NET_WM_WINDOW_TYPE")
         self.utility = self.dpy.intern_atom("_NET_WM_WINDOW_TYPE_UTILITY")
+        self.clients = self.dpy.intern_atom("_NET_CLIENT_LIST")
+        self.listed = set()
         self.mapped = []  # (time, window, override_redirect)
 
     def fileno(self):
@@ -76,8 +103,21 @@ class MapWatch:
     def read(self):
         while self.dpy.pending_events():
             e = self.dpy.next_event()
-            if e.type == X.MapNotify:
+            if e.type == X.MapNotify and not self.wm:
                 self.mapped.append((time.monotonic(), e.window, e.override))
+            elif e.type == X.PropertyNotify and e.atom == self.clients:
+                self._read_clients()
+
+    def _read_clients(self):
+        now = time.monotonic()
+        try:
+            p = self.root.get_full_property(self.clients, X.AnyPropertyType)
+        except Exception:
+            return
+        for wid in (p.value if p else []):
+            if wid not in self.listed:
+                self.listed.add(wid)
+                self.mapped.append((now, self.dpy.create_resource_object("window", wid), False))
 
     def is_utility(self, window):
         """Qt maps a tool window (a Jotling's) as a utility window."""
@@ -176,15 +216,33 @@ def context_switches(pid):
 
 # --- Razozodi's files ---
 
-def jotling(i, stacked=False, text_chars=700):
-    """A stored Jotling of about 1.4 KB (its text is UTF-16), placed on a grid."""
+def big_text(i, chars=100000, line=60):
+    """A text of `chars` characters in lines of about `line` (CR LF ends a line)."""
+    words = ("Note %d. " % i + "The quick brown fox jumps over the lazy dog. " * 3).split()
+    lines, cur, total, k = [], "", 0, 0
+    while total < chars:
+        w = words[k % len(words)]
+        k += 1
+        if cur and len(cur) + 1 + len(w) > line:
+            lines.append(cur)
+            total += len(cur) + 2
+            cur = w
+        else:
+            cur = cur + " " + w if cur else w
+    return "\r\n".join(lines)[:chars]
+
+
+def jotling(i, stacked=False, text_chars=700, big=False):
+    """A stored Jotling of about 1.4 KB (its text is UTF-16), placed on a grid;
+    a big one holds 100,000 characters in lines of about 60."""
     col, row = i % 10, (i // 10) % 10
     return dict(ToolBarOn=TRUE, ForeColor=0, BackColor=0x80FFFF, FontSize=8.25,
                 FrmHeight=1500.0, FrmWidth=1800.0, FrmLeft=150.0 + col * 1850,
                 FrmTop=150.0 + row * 1450, DateCreated="19.12.2026",
                 FontName="Liberation Sans", TitleBarTitle="Jotling %d" % i,
                 NoteStackOn=TRUE if stacked else 0,
-                Data=("Note %d. " % i + "The quick brown fox jumps over the lazy dog. " * 20)
+                Data=big_text(i) if big else
+                ("Note %d. " % i + "The quick brown fox jumps over the lazy dog. " * 20)
                 [:text_chars])
 
 

@@ -69,10 +69,14 @@ bool deferred()
 
 void showFailure(const QString& why)
 {
+    // A file that could not be read at start is not written over later either.
+    const QString after = g_writeBlocked.isEmpty()
+                              ? QStringLiteral("They are still in memory; the next save tries "
+                                               "again.")
+                              : QStringLiteral("They are still in memory, but the data file is "
+                                               "not written over while Razozodi runs.");
     pf::MsgBox::show(QStringLiteral("The Razozodi could not be saved to ") + gDatPath +
-                         QStringLiteral(":\n") + why +
-                         QStringLiteral("\n\nThey are still in memory; the next save tries "
-                                        "again."),
+                         QStringLiteral(":\n") + why + QStringLiteral("\n\n") + after,
                      pf::MsgBox::Exclamation, QStringLiteral("Razozodi Not Saved"));
 }
 

@@ -3,6 +3,8 @@
 #include "core/modGlobals.h"
 #include "mainwindow/frmCredits.h"
 #include "mainwindow/frmLicense.h"
+#include "mainwindow/modDialogs.h"
+#include "mainwindow/modProgramIcon.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/Twips.h"
@@ -23,9 +25,19 @@
 namespace
 {
 constexpr double kClientWidth = 5796, kClientHeight = 2676;
-constexpr double kFontPoints = 8;
 const QString kProgramTitle = QStringLiteral("Razozodi");
 const QString kProgramVersion = QStringLiteral("1.0.0");
+
+// Shows the window modally over the About window, which is active again after
+// it unless its own end came meanwhile.
+template <class Window> void showOver(frmAbout* about)
+{
+    QPointer<frmAbout> self(about);
+    pf::Modal::show(Window::instance());
+    Window::unloadInstance();
+    if (self)
+        self->activateWindow();
+}
 } // namespace
 
 QString frmAbout::versionText()
@@ -40,26 +52,17 @@ QString frmAbout::versionText()
         .arg(v.microVersion());
 }
 
-frmAbout::frmAbout()
-    : pf::Form(QStringLiteral("frmAbout"), nullptr,
-               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint)
+frmAbout::frmAbout() : pf::Form(QStringLiteral("frmAbout"), nullptr, modDialogs::kCloseOnly)
 {
     pf::X11::keepOffTaskbar(this); // no taskbar button, as the dialog it is
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     imgRazozodi = new QLabel(this);
     imgRazozodi->setObjectName(QStringLiteral("imgRazozodi"));
     imgRazozodi->setScaledContents(true);
-    for (const char* name : {"/razozodi.ico", "/razozodi.png"}) {
-        const QPixmap p(gImagesPath + QLatin1String(name));
-        if (!p.isNull()) {
-            imgRazozodi->setPixmap(p);
-            break;
-        }
-    }
+    const QPixmap icon = modProgramIcon::picture();
+    if (!icon.isNull())
+        imgRazozodi->setPixmap(icon);
     modForms::SetDesign(imgRazozodi, 120, 240, 384, 384);
 
     lblTitle = new QLabel(this);
@@ -127,20 +130,12 @@ void frmAbout::Form_Unload()
 
 void frmAbout::cmdCredits_Click()
 {
-    QPointer<frmAbout> self(this);
-    pf::Modal::show(frmCredits::instance());
-    frmCredits::unloadInstance();
-    if (self)
-        self->activateWindow();
+    showOver<frmCredits>(this);
 }
 
 void frmAbout::cmdLicense_Click()
 {
-    QPointer<frmAbout> self(this);
-    pf::Modal::show(frmLicense::instance());
-    frmLicense::unloadInstance();
-    if (self)
-        self->activateWindow();
+    showOver<frmLicense>(this);
 }
 
 void frmAbout::cmdOK_Click()

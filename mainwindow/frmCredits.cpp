@@ -1,9 +1,9 @@
 #include "mainwindow/frmCredits.h"
 
+#include "mainwindow/modDialogs.h"
 #include "notewindow/modForms.h"
 #include "platformgui/ScreenCentre.h"
 
-#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +12,6 @@
 namespace
 {
 constexpr double kClientWidth = 6060, kClientHeight = 3468;
-constexpr double kFontPoints = 8;
 const QStringList kTestEngineers = {
     QStringLiteral("Ines Okafor"),  QStringLiteral("Tomas Lindqvist"),
     QStringLiteral("Priya Raman"),  QStringLiteral("Jonah Whitaker"),
@@ -20,15 +19,10 @@ const QStringList kTestEngineers = {
 };
 } // namespace
 
-frmCredits::frmCredits()
-    : pf::Form(QStringLiteral("frmCredits"), nullptr,
-               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint)
+frmCredits::frmCredits() : pf::Form(QStringLiteral("frmCredits"), nullptr, modDialogs::kCloseOnly)
 {
     setWindowTitle(QStringLiteral("Credits - Razozodi"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     Frame1 = new QGroupBox(QStringLiteral("Credits"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

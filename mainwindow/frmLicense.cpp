@@ -2,6 +2,7 @@
 
 #include "core/modFileAccess.h"
 #include "core/modGlobals.h"
+#include "mainwindow/modDialogs.h"
 #include "platform/Twips.h"
 #include "platformgui/ScreenCentre.h"
 
@@ -16,7 +17,6 @@
 namespace
 {
 constexpr double kClientWidth = 5052, kClientHeight = 3276;
-constexpr double kFontPoints = 8;
 // Far beyond any licence; a larger file is not shown rather than read whole.
 constexpr qint64 kMaxLicenseBytes = 1 << 20;
 
@@ -46,15 +46,10 @@ QString frmLicense::readLicense(const QString& path)
     return text;
 }
 
-frmLicense::frmLicense()
-    : pf::Form(QStringLiteral("frmLicense"), nullptr,
-               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint)
+frmLicense::frmLicense() : pf::Form(QStringLiteral("frmLicense"), nullptr, modDialogs::kCloseOnly)
 {
     setWindowTitle(QStringLiteral("Razozodi License Agreement"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     lblTitle = new QLabel(QStringLiteral("Razozodi License Agreement"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -1,5 +1,6 @@
 #include "mainwindow/frmMenu.h"
 #include "mainwindow/frmMenuPrivate.h"
+#include "mainwindow/modProgramIcon.h"
 
 #include "core/modFileIO.h"
 #include "core/modGlobals.h"
@@ -62,11 +63,9 @@ QPixmap picture(const QString& name)
 
 QIcon programIcon()
 {
-    for (const char* name : {"/razozodi.ico", "/razozodi.png"}) {
-        const QPixmap p(gImagesPath + QLatin1String(name));
-        if (!p.isNull())
-            return QIcon(p);
-    }
+    const QIcon icon = modProgramIcon::icon();
+    if (!icon.isNull())
+        return icon;
     // The notification area needs some picture to show.
     QPixmap fallback(32, 32);
     fallback.fill(QColor(255, 255, 160));

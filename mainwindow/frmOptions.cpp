@@ -5,7 +5,9 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "mainwindow/frmOptionsParts.h"
+#include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
+#include "notedialogs/modAlarmControls.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/Mouse.h"
@@ -29,9 +31,7 @@ constexpr qint32 kHighestPort = 65535;
 } // namespace
 
 frmOptions::frmOptions()
-    : pf::Form(QStringLiteral("frmOptions"), nullptr,
-               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint),
+    : pf::Form(QStringLiteral("frmOptions"), nullptr, modDialogs::kCloseOnly),
       mOptions(std::make_unique<clsprogramoptions>())
 {
     build();
@@ -245,9 +245,7 @@ void frmOptions::cmdOK_Click()
         return;
     }
     if (CheckLabel::value(chkSoundFile) == 1 && o.SoundFile.isEmpty()) {
-        pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                        "Please enter a valid sound file."),
-                         pf::MsgBox::Critical, QStringLiteral("Alarm Sound Error"));
+        modAlarmControls::TellNoSoundFile();
         selectTab(3);
         cmdSoundFile->setFocus(Qt::OtherFocusReason);
         return;

@@ -3,6 +3,8 @@
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
 #include "mainwindow/frmOptionsParts.h"
+#include "mainwindow/modDialogs.h"
+#include "mainwindow/modProgramIcon.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modTextFit.h"
 #include "notewindow/modForms.h"
@@ -13,11 +15,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,7 +36,6 @@ constexpr double kOuterWidth = 4656, kOuterHeight = 4836;
 constexpr double kFrameWidth = 90, kFrameHeight = 390;
 constexpr double kPageLeft = 250, kPageTop = 500;
 constexpr double kPageWidth = 4164;
-constexpr double kFontPoints = 8;
 constexpr double kCheckWidth = 132, kCheckHeight = 192;
 constexpr double kLabelHeight = 195;
 
@@ -56,16 +55,6 @@ protected:
                    pf::Color::toQColor(property(kSwatch).toInt()));
     }
 };
-
-QIcon programIcon()
-{
-    for (const char* name : {"/razozodi.ico", "/razozodi.png"}) {
-        const QPixmap p(gImagesPath + QLatin1String(name));
-        if (!p.isNull())
-            return QIcon(p);
-    }
-    return QIcon();
-}
 
 } // namespace
 
@@ -152,10 +141,8 @@ private:
 void frmOptions::build()
 {
     setWindowTitle(QStringLiteral("Program Options - Razozodi"));
-    setWindowIcon(programIcon());
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    setWindowIcon(modProgramIcon::icon());
+    modDialogs::useDesignFont(this);
 
     Maker make(this);
     TabOptions = new QTabWidget(this);

@@ -1,16 +1,24 @@
 #include "netgui/RecipientWindow.h"
 
+#include "core/modGlobals.h"
 #include "core/modTextFile.h"
+#include "mainwindow/modDialogs.h"
 #include "netgui/frmBook.h"
+#include "network/Conversation.h"
 #include "network/modFileIOBooks.h"
+#include "notewindow/modForms.h"
 #include "platform/MsgBox.h"
+#include "platform/Twips.h"
 #include "platformgui/Modal.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <cmath>
 
 RecipientWindow::RecipientWindow(const QString& formName, bool isSend)
     : pf::Form(formName, nullptr,
@@ -18,13 +26,12 @@ RecipientWindow::RecipientWindow(const QString& formName, bool isSend)
                    Qt::WindowCloseButtonHint),
       mIsSend(isSend)
 {
+    modDialogs::useDesignFont(this);
 }
 
 void RecipientWindow::makeToBox()
 {
-    lblTo = new QLabel(QStringLiteral("To:"), this);
-    lblTo->setObjectName(QStringLiteral("lblTo"));
-    lblTo->setTextFormat(Qt::PlainText);
+    lblTo = modForms::MakePlainLabel(this, "lblTo", QStringLiteral("To:"));
     comTo = new QComboBox(this);
     comTo->setObjectName(QStringLiteral("comTo"));
     comTo->setEditable(true);
@@ -37,11 +44,50 @@ void RecipientWindow::makeToBox()
     connect(comTo, &QComboBox::activated, this, [this](int i) { comTo_Click(i); });
 }
 
-void RecipientWindow::makeCancelButton()
+void RecipientWindow::makeSendControls()
 {
+    lblStatus = modForms::MakePlainLabel(this, "lblStatus", QStringLiteral("Status:"));
+    lblProgress = modForms::MakePlainLabel(this, "lblProgress", QStringLiteral("Sending ..."));
+    cmdSend = new QPushButton(QStringLiteral("Send"), this);
+    cmdSend->setObjectName(QStringLiteral("cmdSend"));
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
+    fraProgress->setObjectName(QStringLiteral("fraProgress"));
+    proProgress = new QProgressBar(fraProgress);
+    proProgress->setObjectName(QStringLiteral("proProgress"));
+    proProgress->setTextVisible(false);
+    cmdStop = new QPushButton(QStringLiteral("Stop"), fraProgress);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    modForms::SetDesign(proProgress, 120, 350, 3012, 168);
+    modForms::SetDesign(cmdStop, 960, 700, 1215, 372);
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+}
+
+void RecipientWindow::showConversation(Conversation* conversation)
+{
+    mConversation = conversation;
+    conversation->onStatus = [this](const QString& t) { lblProgress->setText(t); };
+    conversation->onProgressMaximum = [this](int m) { proProgress->setRange(0, qMax(0, m)); };
+    conversation->onProgressValue = [this](int v) {
+        proProgress->setValue(v);
+        proProgress->repaint();
+    };
+}
+
+void RecipientWindow::scaleWithFrameHidden()
+{
+    ProgressGap = int(std::nearbyint(250 * gScaleFactor));
+    modForms::ScaleForm(this);
+    lblProgress->clear();
+    fraProgress->hide();
+    resize(width(), height() - frameDelta());
+}
+
+int RecipientWindow::frameDelta() const
+{
+    return pf::Twips::toPx(ProgressFrameHeight * gScaleFactor + ProgressGap);
 }
 
 void RecipientWindow::fillToBox()
@@ -114,11 +160,21 @@ void RecipientWindow::comTo_GotFocus()
     BookSelected = false;
 }
 
+bool RecipientWindow::conversationRuns() const
+{
+    return mConversation->SendTimerOn || mConversation->WaitTimerOn;
+}
+
 void RecipientWindow::CancelButton_Click()
 {
     if (conversationRuns())
         return;
     hide();
+}
+
+void RecipientWindow::cmdStop_Click()
+{
+    mConversation->Stop();
 }
 
 bool RecipientWindow::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "core/modGlobals.h"
 #include "core/modText.h"
 #include "core/modTextFile.h"
+#include "mainwindow/modDialogs.h"
 #include "network/modFileIOBooks.h"
 #include "notewindow/modForms.h"
 #include "platform/MsgBox.h"
@@ -42,7 +43,6 @@ constexpr Place kCmdSelect{120, 3360, 1215, 375};
 constexpr Place kCmdOK{2560, 3360, 1215, 375};
 constexpr Place kCmdCancel{3950, 3360, 1215, 375};
 constexpr double kGripLeft = 5180, kGripTop = 3690, kGripSize = 180;
-constexpr double kFontPoints = 8;
 
 // Layout distances from the window's outer right and bottom edges.
 constexpr double kOKRight = 2850, kCancelRight = 1460, kButtonsBottom = 805;
@@ -136,9 +136,7 @@ frmBook::frmBook()
                    Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Book"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     fraList = new QGroupBox(this);
     fraList->setObjectName(QStringLiteral("fraList"));

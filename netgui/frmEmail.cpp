@@ -20,16 +20,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <cmath>
 
 namespace
 {
 constexpr double kDesignWidth = 4584, kDesignHeight = 4860;
-constexpr double kFrameHeight = 1212;
 constexpr double kGripLeft = 4450, kGripTop = 3250;
-constexpr double kFontPoints = 8;
 
 double sf()
 {
@@ -48,36 +44,15 @@ int px(double twips)
 frmEmail::frmEmail() : RecipientWindow(QStringLiteral("frmEmail"), false)
 {
     setWindowTitle(QStringLiteral("E-mail this note"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
-
-    auto label = [this](const char* name, const QString& text, QWidget* parent) {
-        auto* l = new QLabel(text, parent ? parent : this);
-        l->setObjectName(QLatin1String(name));
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
     makeToBox();
-    lblSubject = label("lblSubject", QStringLiteral("Subject:"), nullptr);
+    lblSubject = modForms::MakePlainLabel(this, "lblSubject", QStringLiteral("Subject:"));
     txtSubject = new QLineEdit(this);
     txtSubject->setObjectName(QStringLiteral("txtSubject"));
-    lblMessage = label("lblMessage", QStringLiteral("Body:"), nullptr);
+    lblMessage = modForms::MakePlainLabel(this, "lblMessage", QStringLiteral("Body:"));
     txtBody = new QPlainTextEdit(this);
     txtBody->setObjectName(QStringLiteral("txtBody"));
     txtBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lblStatus = label("lblStatus", QStringLiteral("Status:"), nullptr);
-    lblProgress = label("lblProgress", QStringLiteral("Sending ..."), nullptr);
-    cmdSend = new QPushButton(QStringLiteral("Send"), this);
-    cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    makeCancelButton();
-    fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
-    fraProgress->setObjectName(QStringLiteral("fraProgress"));
-    proProgress = new QProgressBar(fraProgress);
-    proProgress->setObjectName(QStringLiteral("proProgress"));
-    proProgress->setTextVisible(false);
-    cmdStop = new QPushButton(QStringLiteral("Stop"), fraProgress);
-    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    makeSendControls();
     imgResize = new QLabel(this);
     imgResize->setObjectName(QStringLiteral("imgResize"));
     imgResize->setCursor(Qt::SizeFDiagCursor);
@@ -94,22 +69,14 @@ frmEmail::frmEmail() : RecipientWindow(QStringLiteral("frmEmail"), false)
     modForms::SetDesign(lblProgress, 840, 2500, 3600, 200);
     modForms::SetDesign(cmdSend, 1200, 2856, 1212, 372);
     modForms::SetDesign(CancelButton, 2640, 2856, 1215, 375);
-    modForms::SetDesign(fraProgress, 840, 3480, 3252, kFrameHeight);
-    modForms::SetDesign(proProgress, 120, 350, 3012, 168);
-    modForms::SetDesign(cmdStop, 960, 700, 1215, 372);
+    modForms::SetDesign(fraProgress, 840, 3480, 3252, ProgressFrameHeight);
     modForms::SetDesign(imgResize, kGripLeft, kGripTop, 144, 144);
 
     m_smtp = new SmtpConversation(this);
-    m_smtp->onStatus = [this](const QString& t) { lblProgress->setText(t); };
-    m_smtp->onProgressMaximum = [this](int m) { proProgress->setRange(0, qMax(0, m)); };
-    m_smtp->onProgressValue = [this](int v) {
-        proProgress->setValue(v);
-        proProgress->repaint();
-    };
+    showConversation(m_smtp);
     m_smtp->onFinished = [this] { fraProgress->hide(); };
 
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
 
     Form_Load();
 }
@@ -120,19 +87,13 @@ void frmEmail::Form_Load()
     const double s = sf();
     // The grip keeps its designed distance from the right and bottom edges of
     // the idle window.
-    const double idleHeight = kDesignHeight - kFrameHeight - 250;
+    const double idleHeight = kDesignHeight - ProgressFrameHeight - 250;
     GripOffsetY = float((idleHeight - kGripTop) * s);
     GripOffsetX = float((kDesignWidth - kGripLeft) * s);
 
     ComboCount = 0;
     IdleLayout = false;
-    ProgressGap = int(std::nearbyint(250 * s));
-
-    modForms::ScaleForm(this);
-
-    lblProgress->clear();
-    fraProgress->hide();
-    resize(width(), height() - frameDelta());
+    scaleWithFrameHidden();
 
     fillToBox();
 
@@ -145,11 +106,6 @@ void frmEmail::Form_Load()
     FormLoading = false;
     IdleLayout = true;
     LayoutIdle();
-}
-
-int frmEmail::frameDelta() const
-{
-    return px(kFrameHeight * sf() + ProgressGap);
 }
 
 void frmEmail::Initialize(clsNoteProps& props)
@@ -202,7 +158,7 @@ void frmEmail::LayoutIdle()
 
 void frmEmail::LayoutSending()
 {
-    layout(twipsOf(height()) - MinHeight - (kFrameHeight * sf() + ProgressGap));
+    layout(twipsOf(height()) - MinHeight - (ProgressFrameHeight * sf() + ProgressGap));
 }
 
 void frmEmail::resizeEvent(QResizeEvent* event)
@@ -281,21 +237,6 @@ bool frmEmail::ResolveAddresses(const QString& text, QList<SmtpRecipient>& recip
     for (const modEmail::EmailRecipient& r : list)
         recipients.append({r.address, r.name});
     return AddressesResolved;
-}
-
-void frmEmail::cmdStop_Click()
-{
-    if (m_smtp->WaitTimerOn)
-        m_smtp->KillWaitForTimerEmail();
-    if (m_smtp->SendTimerOn)
-        m_smtp->KillTimerEmail();
-    m_smtp->Sending = false;
-    lblProgress->setText(QStringLiteral("E-mail canceled"));
-}
-
-bool frmEmail::conversationRuns() const
-{
-    return m_smtp->SendTimerOn || m_smtp->WaitTimerOn;
 }
 
 bool frmEmail::eventFilter(QObject* watched, QEvent* event)

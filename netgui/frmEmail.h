@@ -12,13 +12,9 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 
 class frmEmail : public RecipientWindow, public pf::SingleForm<frmEmail>
 {
@@ -33,12 +29,6 @@ public:
     QLineEdit* txtSubject = nullptr;
     QLabel* lblMessage = nullptr;
     QPlainTextEdit* txtBody = nullptr;
-    QLabel* lblStatus = nullptr;
-    QLabel* lblProgress = nullptr;
-    QPushButton* cmdSend = nullptr;
-    QGroupBox* fraProgress = nullptr;
-    QProgressBar* proProgress = nullptr;
-    QPushButton* cmdStop = nullptr;
     QLabel* imgResize = nullptr;
 
     // The SMTP conversation run by Send (its socket, timers and flags).
@@ -46,19 +36,16 @@ public:
 
     // Handlers, public so tests can press the buttons.
     void cmdSend_Click();
-    void cmdStop_Click();
 
     // Layout state, readable by tests.
     float MinWidth = 0;
     float MinHeight = 0;
     bool IdleLayout = false;
-    int ProgressGap = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool conversationRuns() const override;
     void Form_Unload() override;
 
 private:
@@ -68,7 +55,6 @@ private:
     void LayoutIdle();
     void LayoutSending();
     void layout(double dH);
-    int frameDelta() const;
     void setSendingSize(bool sending);
     bool ResolveAddresses(const QString& text, QList<SmtpRecipient>& recipients);
 

@@ -1,6 +1,5 @@
 #include "netgui/frmSend.h"
 
-#include "core/modGlobals.h"
 #include "core/modText.h"
 #include "netgui/RecipientWindow.h"
 #include "network/SendConversation.h"
@@ -10,51 +9,23 @@
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/MsgBox.h"
-#include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <cmath>
 
 namespace
 {
 constexpr double kDesignWidth = 4932, kDesignHeight = 3168;
-constexpr double kFrameHeight = 1212;
-constexpr double kFontPoints = 8;
 } // namespace
 
 frmSend::frmSend() : RecipientWindow(QStringLiteral("frmSend"), true)
 {
     setWindowTitle(QStringLiteral("Send this note"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
-
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
     makeToBox();
-    lblStatus = label("lblStatus", QStringLiteral("Status:"));
-    lblProgress = label("lblProgress", QStringLiteral("Sending ..."));
-    cmdSend = new QPushButton(QStringLiteral("Send"), this);
-    cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    makeCancelButton();
-    fraProgress = new QGroupBox(QStringLiteral("Note Transmission Progress "), this);
-    fraProgress->setObjectName(QStringLiteral("fraProgress"));
-    proProgress = new QProgressBar(fraProgress);
-    proProgress->setObjectName(QStringLiteral("proProgress"));
-    proProgress->setTextVisible(false);
-    cmdStop = new QPushButton(QStringLiteral("Stop"), fraProgress);
-    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    makeSendControls();
 
     modForms::SetDesign(this, 0, 0, kDesignWidth, kDesignHeight);
     modForms::SetDesign(lblTo, 360, 240, 372, 204);
@@ -63,20 +34,12 @@ frmSend::frmSend() : RecipientWindow(QStringLiteral("frmSend"), true)
     modForms::SetDesign(lblProgress, 840, 696, 3700, 204);
     modForms::SetDesign(cmdSend, 1200, 1150, 1212, 372);
     modForms::SetDesign(CancelButton, 2640, 1150, 1215, 375);
-    modForms::SetDesign(fraProgress, 840, 1800, 3252, kFrameHeight);
-    modForms::SetDesign(proProgress, 120, 350, 3012, 168);
-    modForms::SetDesign(cmdStop, 960, 700, 1215, 372);
+    modForms::SetDesign(fraProgress, 840, 1800, 3252, ProgressFrameHeight);
 
     m_send = new SendConversation(this);
-    m_send->onStatus = [this](const QString& t) { lblProgress->setText(t); };
-    m_send->onProgressMaximum = [this](int m) { proProgress->setRange(0, qMax(0, m)); };
-    m_send->onProgressValue = [this](int v) {
-        proProgress->setValue(v);
-        proProgress->repaint();
-    };
+    showConversation(m_send);
 
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
 
     Form_Load();
 }
@@ -86,24 +49,13 @@ void frmSend::Form_Load()
     ToText.clear();
     ComboCount = 0;
     m_closing = false;
-    ProgressGap = int(std::nearbyint(250 * gScaleFactor));
-
-    modForms::ScaleForm(this);
-
-    lblProgress->clear();
-    fraProgress->hide();
-    resize(width(), height() - frameDelta());
+    scaleWithFrameHidden();
     setMinimumSize(size());
 
     fillToBox();
 
     BookAlias.clear();
     BookLoaded = false;
-}
-
-int frmSend::frameDelta() const
-{
-    return pf::Twips::toPx(kFrameHeight * gScaleFactor + ProgressGap);
 }
 
 void frmSend::Initialize(clsNoteProps& props)
@@ -162,16 +114,6 @@ bool frmSend::ResolveHosts(const QString& text, modSend::HostList& hosts)
     }
     HostsResolved = modSend::ResolveHostText(text, m_book, hosts);
     return HostsResolved;
-}
-
-void frmSend::cmdStop_Click()
-{
-    m_send->Stop();
-}
-
-bool frmSend::conversationRuns() const
-{
-    return m_send->SendTimerOn || m_send->WaitTimerOn;
 }
 
 void frmSend::closeEvent(QCloseEvent* event)

@@ -10,11 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class SendConversation;
 
 class frmSend : public RecipientWindow, public pf::SingleForm<frmSend>
@@ -24,26 +19,14 @@ public:
     // Keeps a copy of the Jotling for sending.
     Q_INVOKABLE void Initialize(clsNoteProps& props);
 
-    // Controls.
-    QLabel* lblStatus = nullptr;
-    QLabel* lblProgress = nullptr;
-    QPushButton* cmdSend = nullptr;
-    QGroupBox* fraProgress = nullptr;
-    QProgressBar* proProgress = nullptr;
-    QPushButton* cmdStop = nullptr;
-
     // The client side of one host's send (its socket, timers and flags).
     SendConversation* conversation() const { return m_send; }
 
     // Handlers, public so tests can press the buttons.
     void cmdSend_Click();
-    void cmdStop_Click();
-
-    int ProgressGap = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool conversationRuns() const override;
     void Form_Unload() override;
 
 private:
@@ -51,7 +34,6 @@ private:
     frmSend();
     void Form_Load();
     bool ResolveHosts(const QString& text, modSend::HostList& hosts);
-    int frameDelta() const;
 
     SendConversation* m_send = nullptr;
     clsNoteProps ThisNoteProps;

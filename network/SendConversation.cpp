@@ -1,10 +1,8 @@
 #include "network/SendConversation.h"
 
 #include "core/modGlobals.h"
-#include "network/ConversationPump.h"
 #include "network/modSend.h"
 #include "platform/MsgBox.h"
-#include "platform/Timers.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -30,19 +28,9 @@ PortRedirect& portRedirect()
 const QString kTimeoutTitle = QStringLiteral("An error has occured.  Message not sent");
 } // namespace
 
-SendConversation::SendConversation(QObject* parent) : QObject(parent)
+SendConversation::SendConversation(QObject* parent)
+    : Conversation(parent, ReplyEncoding::Latin1, SendTimerMs, WaitTimerMs)
 {
-    tcpSendClient = new QTcpSocket(this);
-    connect(tcpSendClient, &QTcpSocket::readyRead, this, [this] { tcpSendClient_DataArrival(); });
-    connect(tcpSendClient, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { tcpSendClient_Error(int(e)); });
-    connect(tcpSendClient, &QTcpSocket::disconnected, this, [this] { tcpSendClient_Closed(); });
-}
-
-SendConversation::~SendConversation()
-{
-    pf::KillTimer(this, SendTimerIdValue);
-    pf::KillTimer(this, WaitTimerIdValue);
 }
 
 void SendConversation::redirectPortForTests(quint16 from, quint16 to)
@@ -69,18 +57,6 @@ QString SendConversation::LocalHostText()
     return modSend::SenderHostText(ip, QHostInfo::localHostName());
 }
 
-void SendConversation::status(const QString& text)
-{
-    if (onStatus)
-        onStatus(text);
-}
-
-void SendConversation::progress(int value)
-{
-    if (onProgressValue)
-        onProgressValue(value);
-}
-
 bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, qint32 port)
 {
     if (Sending)
@@ -90,27 +66,19 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
     const qint32 total = qint32(message.size());
     bool sent = false;
 
-    Sending = true;
-    PeerClosed = false;
-    SendTimerId =
-        pf::SetTimer(this, SendTimerIdValue, SendTimerMs, [this](int) { KillTimerSendX(); });
-    SendTimerOn = SendTimerId != 0;
+    begin();
     ReplyText.clear();
-    if (onProgressMaximum)
-        onProgressMaximum(total);
-    progress(0);
+    progressMaximum(total);
+    progressValue(0);
     status(QStringLiteral("Connecting ... "));
     if (port < 1 || port > 65535) {
         // A book or To text may name any number; the socket would wrap it.
         KillTimerSend();
-        pf::MsgBox::show(QStringLiteral("An error has occured.  Server said: \n") +
-                             QStringLiteral("The port number is not valid") +
-                             QStringLiteral("\nPlease try again later."),
-                         pf::MsgBox::OKOnly);
+        socketFailed(QStringLiteral("The port number is not valid"));
     } else {
         const PortRedirect& r = portRedirect();
         const quint16 to = r.from != 0 && port == r.from ? r.to : quint16(port);
-        tcpSendClient->connectToHost(host, to);
+        tcpClient->connectToHost(host, to);
     }
 
     if (Sending) {
@@ -122,12 +90,7 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
         sendBytes(message, 0, 4);
     if (Sending) {
         // The echo: any reply, judged below.
-        WaitTimerId = pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs,
-                                   [this](int) { KillWaitForTimerSendX(); });
-        WaitTimerOn = WaitTimerId != 0;
-        while (Sending && WaitTimerOn && ReplyText.isEmpty() && stillOpen())
-            netwait::pumpOnce();
-        KillWaitForTimerSend();
+        await([this] { return !ReplyText.isEmpty(); }, [this] { return stillOpen(); });
     }
     if (Sending && modSend::EchoMatches(ReplyText.toLatin1(), total)) {
         status(QStringLiteral("Sending to port ") + QString::number(port) + QStringLiteral(" ..."));
@@ -141,25 +104,13 @@ bool SendConversation::SendNote(const clsNoteProps& props, const QString& host, 
             sent = true;
         }
     }
-    tcpSendClient->flush();
-    tcpSendClient->abort();
-    if (!Sending)
-        status(QStringLiteral("Send canceled."));
-    Sending = false;
-    progress(0);
-    if (SendTimerOn)
-        KillTimerSend();
+    finish(QStringLiteral("Send canceled."));
     return sent;
 }
 
 void SendConversation::WaitFor(const QString& code)
 {
-    WaitTimerId =
-        pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs, [this](int) { KillWaitForTimerSendX(); });
-    WaitTimerOn = WaitTimerId != 0;
-    while (Sending && WaitTimerOn && ReplyText.left(3) != code && stillOpen())
-        netwait::pumpOnce();
-    KillWaitForTimerSend();
+    await([this, &code] { return ReplyText.left(3) == code; }, [this] { return stillOpen(); });
     ReplyText.clear();
 }
 
@@ -167,10 +118,10 @@ void SendConversation::sendBytes(const QByteArray& message, qint32 from, qint32 
 {
     for (qint32 i = from; i < to; ++i) {
         // Bytes for a listener that has hung up would go nowhere.
-        if (tcpSendClient->state() != QAbstractSocket::ConnectedState)
+        if (tcpClient->state() != QAbstractSocket::ConnectedState)
             return;
-        tcpSendClient->write(message.constData() + i, 1);
-        progress(i + 1);
+        tcpClient->write(message.constData() + i, 1);
+        progressValue(i + 1);
     }
 }
 
@@ -188,25 +139,17 @@ bool SendConversation::stillOpen()
 
 void SendConversation::Stop()
 {
-    KillWaitForTimerSend();
-    if (SendTimerOn)
-        KillTimerSend();
-    Sending = false;
-    status(QStringLiteral("Send canceled"));
+    stop(QStringLiteral("Send canceled"));
 }
 
 void SendConversation::KillWaitForTimerSend()
 {
-    if (WaitTimerOn)
-        pf::KillTimer(this, WaitTimerIdValue);
-    WaitTimerOn = false;
+    killWaitTimer();
 }
 
 void SendConversation::KillTimerSend()
 {
-    pf::KillTimer(this, SendTimerIdValue);
-    SendTimerOn = false;
-    Sending = false;
+    killSendTimer();
 }
 
 void SendConversation::KillWaitForTimerSendX()
@@ -223,31 +166,8 @@ void SendConversation::KillTimerSendX()
     pf::MsgBox::show(QStringLiteral("Message not sent (300)"), pf::MsgBox::Critical, kTimeoutTitle);
 }
 
-void SendConversation::tcpSendClient_DataArrival()
+void SendConversation::socketFailed(const QString& description)
 {
-    ReplyText = QString::fromLatin1(tcpSendClient->readAll());
-}
-
-void SendConversation::tcpSendClient_Closed()
-{
-    // What came with the close is the last reply; the wait judges it first.
-    if (tcpSendClient->bytesAvailable() > 0)
-        tcpSendClient_DataArrival();
-    PeerClosed = true;
-}
-
-void SendConversation::tcpSendClient_Error(int error)
-{
-    // The listener closes its end after "300": no socket error. The wait under
-    // way tells a close that came too early, once it has taken the reply.
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        tcpSendClient_Closed();
-        return;
-    }
-    const QString description = tcpSendClient->errorString();
-    // The send ends before the box opens, so no time-out fires behind it.
-    KillTimerSend();
-    KillWaitForTimerSend();
     pf::MsgBox::show(QStringLiteral("An error has occured.  Server said: \n") + description +
                          QStringLiteral("\nPlease try again later."),
                      pf::MsgBox::OKOnly);

@@ -4,7 +4,6 @@
 #include "network/ConversationPump.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
-#include "platform/Timers.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -130,24 +129,9 @@ void appendQuotedPrintable(QByteArray& out, const QByteArray& line)
 }
 } // namespace
 
-SmtpConversation::SmtpConversation(QObject* parent) : QObject(parent)
+SmtpConversation::SmtpConversation(QObject* parent)
+    : Conversation(parent, ReplyEncoding::Utf8, SendTimerMs, WaitTimerMs)
 {
-    tcpEmail = new QTcpSocket(this);
-    connect(tcpEmail, &QTcpSocket::readyRead, this, [this] { tcpEmail_DataArrival(); });
-    connect(tcpEmail, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { tcpEmail_Error(int(e)); });
-    connect(tcpEmail, &QTcpSocket::disconnected, this, [this] { tcpEmail_Closed(); });
-}
-
-SmtpConversation::~SmtpConversation()
-{
-    pf::KillTimer(this, SendTimerIdValue);
-    pf::KillTimer(this, WaitTimerIdValue);
-}
-
-bool SmtpConversation::socketClosed() const
-{
-    return tcpEmail->state() == QAbstractSocket::UnconnectedState;
 }
 
 QString SmtpConversation::OneLine(const QString& value)
@@ -247,16 +231,10 @@ QByteArray SmtpConversation::BuildBody(const QString& text)
     return body;
 }
 
-void SmtpConversation::status(const QString& text)
-{
-    if (onStatus)
-        onStatus(text);
-}
-
 void SmtpConversation::sendLine(const QByteArray& bytes)
 {
-    if (tcpEmail->state() == QAbstractSocket::ConnectedState)
-        tcpEmail->write(bytes);
+    if (tcpClient->state() == QAbstractSocket::ConnectedState)
+        tcpClient->write(bytes);
 }
 
 void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const QString& subject,
@@ -264,26 +242,20 @@ void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const Q
 {
     if (Sending)
         return;
-    if (onProgressValue)
-        onProgressValue(0);
-    Sending = true;
-    PeerClosed = false;
-    SendTimerId =
-        pf::SetTimer(this, SendTimerIdValue, SendTimerMs, [this](int) { KillTimerEmailX(); });
-    SendTimerOn = SendTimerId != 0;
+    progressValue(0);
+    begin();
 
     const QByteArray mailFrom =
         bytesOf(QStringLiteral("mail from: ") + OneLine(FromAddress)) + CRLF;
     const QByteArray header =
         BuildHeader(recipients, FromName, FromAddress, subject, Organization, pf::Clock::now());
     const QByteArray bodyBytes = BuildBody(body);
-    if (onProgressMaximum)
-        onProgressMaximum(int(mailFrom.size() + header.size() + bodyBytes.size()));
+    progressMaximum(int(mailFrom.size() + header.size() + bodyBytes.size()));
 
     // 1: connect and await the greeting.
     if (Sending) {
         ReplyText.clear();
-        tcpEmail->connectToHost(ServerName, quint16(ServerPort));
+        tcpClient->connectToHost(ServerName, quint16(ServerPort));
         status(QStringLiteral("Connecting ..."));
         WaitFor(QStringLiteral("220"));
     }
@@ -296,8 +268,8 @@ void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const Q
         sendLine(mailFrom);
         status(QStringLiteral("Sending from information ..."));
         WaitFor(QStringLiteral("250"));
-        if (Sending && onProgressValue)
-            onProgressValue(int(mailFrom.size()));
+        if (Sending)
+            progressValue(int(mailFrom.size()));
     }
     for (const SmtpRecipient& r : recipients) {
         if (!Sending)
@@ -315,8 +287,8 @@ void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const Q
         sendLine(header + CRLF + bodyBytes + CRLF + "." + CRLF);
         status(QStringLiteral("Sending header and data ..."));
         WaitFor(QStringLiteral("250"));
-        if (Sending && onProgressValue)
-            onProgressValue(int(mailFrom.size() + header.size() + bodyBytes.size()));
+        if (Sending)
+            progressValue(int(mailFrom.size() + header.size() + bodyBytes.size()));
     }
     if (Sending) {
         sendLine("quit" + CRLF);
@@ -327,38 +299,24 @@ void SmtpConversation::SendEmail(const QList<SmtpRecipient>& recipients, const Q
     }
 
     // The end, however it came.
-    tcpEmail->flush();
-    tcpEmail->abort();
-    if (onFinished)
-        onFinished();
-    if (!Sending)
-        status(QStringLiteral("E-mail canceled"));
-    Sending = false;
-    if (onProgressValue)
-        onProgressValue(0);
-    if (SendTimerOn)
-        KillTimerEmail();
+    finish(QStringLiteral("E-mail canceled"));
 }
 
 void SmtpConversation::WaitFor(const QString& code)
 {
-    WaitTimerId = pf::SetTimer(this, WaitTimerIdValue, WaitTimerMs,
-                               [this](int) { KillWaitForTimerEmailX(); });
-    WaitTimerOn = WaitTimerId != 0;
-    while (Sending && WaitTimerOn && ReplyText.left(3) != code) {
-        // The reply comes first: a server may answer and then hang up.
-        if (IsRefusal(ReplyText)) {
-            refused(ReplyText);
-            break;
-        }
-        if (PeerClosed) {
-            closedByServer();
-            break;
-        }
-        netwait::pumpOnce();
-    }
-    // A wait's timer never outlives it, whatever ended the wait.
-    KillWaitForTimerEmail();
+    // The reply comes first: a server may answer and then hang up.
+    await([this, &code] { return ReplyText.left(3) == code; },
+          [this] {
+              if (IsRefusal(ReplyText)) {
+                  refused(ReplyText);
+                  return false;
+              }
+              if (PeerClosed) {
+                  closedByServer();
+                  return false;
+              }
+              return true;
+          });
     ReplyText.clear();
 }
 
@@ -401,7 +359,7 @@ void SmtpConversation::sayGoodbye()
     // A refusal is an answer, not a broken line: the server is told we are
     // done, and its answer is waited for briefly so the "quit" is not lost in
     // the closing.
-    if (PeerClosed || tcpEmail->state() != QAbstractSocket::ConnectedState)
+    if (PeerClosed || tcpClient->state() != QAbstractSocket::ConnectedState)
         return;
     ReplyText.clear();
     sendLine("quit" + CRLF);
@@ -421,20 +379,19 @@ void SmtpConversation::closedByServer()
         pf::MsgBox::Critical, QStringLiteral("Error"));
 }
 
+void SmtpConversation::Stop()
+{
+    stop(QStringLiteral("E-mail canceled"));
+}
+
 void SmtpConversation::KillWaitForTimerEmail()
 {
-    if (WaitTimerOn)
-        pf::KillTimer(this, WaitTimerIdValue);
-    WaitTimerOn = false;
+    killWaitTimer();
 }
 
 void SmtpConversation::KillTimerEmail()
 {
-    if (SendTimerOn) {
-        pf::KillTimer(this, SendTimerIdValue);
-        SendTimerOn = false;
-    }
-    Sending = false;
+    killSendTimer();
 }
 
 void SmtpConversation::KillWaitForTimerEmailX()
@@ -455,30 +412,8 @@ void SmtpConversation::KillTimerEmailX()
                      QStringLiteral("Timeout"));
 }
 
-void SmtpConversation::tcpEmail_DataArrival()
+void SmtpConversation::socketFailed(const QString& description)
 {
-    ReplyText = QString::fromUtf8(tcpEmail->readAll());
-}
-
-void SmtpConversation::tcpEmail_Closed()
-{
-    // What came with the close is the last reply; the wait judges it first.
-    if (tcpEmail->bytesAvailable() > 0)
-        tcpEmail_DataArrival();
-    PeerClosed = true;
-}
-
-void SmtpConversation::tcpEmail_Error(int error)
-{
-    // The server closing its end is no socket error: the wait under way tells
-    // it, once it has taken the reply that came before the close.
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        tcpEmail_Closed();
-        return;
-    }
-    const QString description = tcpEmail->errorString();
-    KillTimerEmail();
-    KillWaitForTimerEmail();
     pf::MsgBox::show(QStringLiteral("Error sending e-mail.\nServer response: ") + description,
                      pf::MsgBox::Critical, QStringLiteral("Error"));
 }

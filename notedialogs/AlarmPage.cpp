@@ -6,8 +6,10 @@
 #include "core/modNumerics.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modAlarmControls.h"
+#include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platformgui/Form.h"
 
@@ -23,6 +25,16 @@ namespace
 {
 
 const QString kChooseFile = QStringLiteral("Choose file");
+
+void checkTime(qint32& seconds, VBBool& valid, const clsAlarmProps& alarm)
+{
+    modAlarm::CheckAlarmTime(seconds, valid, alarm);
+}
+
+void checkTime(qint32& seconds, VBBool& valid, const clsSettingsProps& settings)
+{
+    modAlarm::CheckSettingsAlarmTime(seconds, valid, settings);
+}
 
 } // namespace
 
@@ -204,6 +216,27 @@ template <class Props> void AlarmPage<Props>::cmdSoundFile_Click()
         return;
     setSoundCaption(chosen);
     mFields.SoundFile = chosen;
+}
+
+template <class Props> bool AlarmPage<Props>::alarmTimeAccepted()
+{
+    qint32 seconds = 0;
+    VBBool valid = vbFalse;
+    checkTime(seconds, valid, mFields);
+    if (valid == vbTrue)
+        return true;
+    pf::MsgBox::show(QStringLiteral("You need to choose an alarm time in the future"),
+                     pf::MsgBox::OKOnly | pf::MsgBox::Critical,
+                     QStringLiteral("Alarm set failure"));
+    return false;
+}
+
+template <class Props> bool AlarmPage<Props>::soundFileAccepted()
+{
+    if (CheckLabel::value(chkSoundFile) != 1 || !mFields.SoundFile.isEmpty())
+        return true;
+    modAlarmControls::TellNoSoundFile();
+    return false;
 }
 
 template class AlarmPage<clsAlarmProps>;

@@ -66,6 +66,12 @@ protected:
     void setSoundCaption(const QString& path);
     void loadPickers();
 
+    // OK's checks of the alarm: a time that has passed, and a sound asked for
+    // with no file. A refusal is told in a message box, after which the dialog
+    // may be gone, and answers false.
+    bool alarmTimeAccepted();
+    bool soundFileAccepted();
+
     // The dialog's text fitting, measured on its hidden label.
     virtual QString ShortenPath(const QString& text, float maxWidth, const QString& fontName,
                                 float fontSize) = 0;

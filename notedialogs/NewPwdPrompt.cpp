@@ -4,20 +4,14 @@
 #include "notedialogs/PwdBox.h"
 #include "notewindow/modForms.h"
 #include "platform/MsgBox.h"
-#include "platformgui/Modal.h"
-#include "platformgui/ScreenCentre.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QShowEvent>
 
 NewPwdPrompt::NewPwdPrompt(const QString& formName, const QString& title)
-    : pf::Form(formName, nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : PwdPromptForm(formName, title)
 {
-    setWindowTitle(title);
 }
 
 NewPwdPrompt::~NewPwdPrompt()
@@ -26,30 +20,16 @@ NewPwdPrompt::~NewPwdPrompt()
     mCurrentPwd.clear();
 }
 
-QLabel* NewPwdPrompt::makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    QLabel* l = modForms::MakePlainLabel(parent, name, text);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
 void NewPwdPrompt::makeNewPwdControls(const QString& firstCaption, const QString& secondCaption)
 {
     lblPwd1 = makeLabel(this, "lblPwd1", firstCaption);
     txtPwd1 = PwdBox::make(this, "txtPwd1");
     lblPwd2 = makeLabel(this, "lblPwd2", secondCaption);
     txtPwd2 = PwdBox::make(this, "txtPwd2");
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeButtons();
 
     txtPwd1->installEventFilter(this);
     txtPwd2->installEventFilter(this);
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    PwdBox::cancelOnEscape(CancelButton);
 }
 
 void NewPwdPrompt::checkCurrentPwd(QLineEdit* box, const QString& pwd)
@@ -60,14 +40,8 @@ void NewPwdPrompt::checkCurrentPwd(QLineEdit* box, const QString& pwd)
 
 void NewPwdPrompt::Form_Load()
 {
-    modForms::ScaleForm(this);
-    setFixedSize(size());
+    fixScaledSize();
     PwdBox::wipe(mNewPwd);
-}
-
-void NewPwdPrompt::ShowModal()
-{
-    pf::Modal::show(this);
 }
 
 QString NewPwdPrompt::requestPassword()
@@ -134,10 +108,7 @@ void NewPwdPrompt::wipeBoxes()
 
 void NewPwdPrompt::txtPwd1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        OKButton_Click();
-    }
+    enterRunsOK(KeyAscii);
 }
 
 void NewPwdPrompt::txtPwd2_KeyPress(int& KeyAscii)
@@ -154,18 +125,7 @@ bool NewPwdPrompt::eventFilter(QObject* watched, QEvent* event)
     return pf::Form::eventFilter(watched, event);
 }
 
-void NewPwdPrompt::closeEvent(QCloseEvent* event)
+QLineEdit* NewPwdPrompt::firstBox() const
 {
-    // The prompt has no close box; a close from the window manager is a Cancel.
-    CancelButton_Click();
-    event->accept();
-}
-
-void NewPwdPrompt::showEvent(QShowEvent* event)
-{
-    pf::Form::showEvent(event);
-    if (!event->spontaneous()) {
-        pf::ScreenCentre::place(this);
-        (mCurrentBox ? mCurrentBox : txtPwd1)->setFocus(Qt::OtherFocusReason);
-    }
+    return mCurrentBox ? mCurrentBox : txtPwd1;
 }

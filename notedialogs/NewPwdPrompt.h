@@ -1,22 +1,19 @@
 #pragma once
 // What the new-password prompt and the change-password prompt share: a new
-// password typed twice, OK and Cancel, Enter as OK in the two boxes, and a
-// password handed out once and wiped. The change prompt adds a box for the
+// password typed twice, Enter as OK in the two boxes, and a password handed
+// out once and wiped. The change prompt adds a box for the
 // current password, which OK checks first.
-#include "platformgui/Form.h"
+#include "notedialogs/PwdPromptForm.h"
 
 #include <QString>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class NewPwdPrompt : public pf::Form
+class NewPwdPrompt : public PwdPromptForm
 {
     Q_OBJECT
 public:
-    // Shows the prompt modally; returns when OK or Cancel hid it.
-    void ShowModal();
     // The new password as typed, or the empty text after Cancel (or a wrong
     // current password). Handed out once: a second call returns the empty text.
     QString requestPassword();
@@ -25,11 +22,9 @@ public:
     QLineEdit* txtPwd1 = nullptr;
     QLabel* lblPwd2 = nullptr;
     QLineEdit* txtPwd2 = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
-    void OKButton_Click();
-    void CancelButton_Click();
+    void OKButton_Click() override;
+    void CancelButton_Click() override;
     // Enter (13) is swallowed and runs OK; txtPwd2 forwards its keys here. A
     // current-password box has no key handling.
     void txtPwd1_KeyPress(int& KeyAscii);
@@ -45,8 +40,6 @@ protected:
     NewPwdPrompt(const QString& formName, const QString& title);
     ~NewPwdPrompt() override;
 
-    // A word-wrapped caption, as the prompts' labels are.
-    static QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
     // Makes the labels and boxes of the new password, then OK and Cancel, and
     // ties them to their handlers; the focus order is the order of making.
     void makeNewPwdControls(const QString& firstCaption, const QString& secondCaption);
@@ -56,8 +49,7 @@ protected:
     void Form_Load();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    QLineEdit* firstBox() const override;
 
 private:
     void wipeBoxes();

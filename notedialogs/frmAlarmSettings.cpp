@@ -1,12 +1,11 @@
 #include "notedialogs/frmAlarmSettings.h"
 
 #include "core/modCopyObject.h"
+#include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modTextFit.h"
-#include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
-#include "platform/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,7 +41,6 @@ constexpr Place kLayout[] = {
 };
 constexpr double kClientWidth = 4560;
 constexpr double kClientHeight = 3720;
-constexpr double kFontPoints = 8;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -62,9 +60,7 @@ frmAlarmSettings::frmAlarmSettings()
       AlarmPage(this, mAlarm)
 {
     setWindowTitle(QStringLiteral("This note's alarm settings"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     makeAlarmControls(this);
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"));
@@ -128,21 +124,10 @@ QString frmAlarmSettings::ShortenPath(const QString& text, float maxWidth, const
 void frmAlarmSettings::OKButton_Click()
 {
     if (CheckLabel::value(chkAlarm) == 1) {
-        qint32 seconds = 0;
-        VBBool valid = vbFalse;
-        modAlarm::CheckAlarmTime(seconds, valid, mAlarm);
-        if (valid != vbTrue) {
-            pf::MsgBox::show(QStringLiteral("You need to choose an alarm time in the future"),
-                             pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                             QStringLiteral("Alarm set failure"));
+        if (!alarmTimeAccepted())
             return;
-        }
-        if (CheckLabel::value(chkSoundFile) == 1 && mAlarm.SoundFile.isEmpty()) {
-            const QPointer<frmAlarmSettings> self(this);
-            pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                            "Please enter a valid sound file."),
-                             pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                             QStringLiteral("Alarm Sound Error"));
+        const QPointer<frmAlarmSettings> self(this);
+        if (!soundFileAccepted()) {
             if (self)
                 cmdSoundFile->setFocus();
             return;

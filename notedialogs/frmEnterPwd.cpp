@@ -3,14 +3,10 @@
 #include "core/modPassword.h"
 #include "notedialogs/PwdBox.h"
 #include "notewindow/modForms.h"
-#include "platformgui/Modal.h"
-#include "platformgui/ScreenCentre.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace
 {
@@ -23,45 +19,28 @@ constexpr Place kOKButton{240, 1560, 1215, 375};
 constexpr Place kCancelButton{1580, 1560, 1215, 375};
 constexpr Place kLblDesc{216, 120, 2544, 204};
 constexpr Place kLblPlease{216, 480, 2544, 444};
-
-void design(QWidget* w, const Place& p)
-{
-    modForms::SetDesign(w, p);
-}
-
 } // namespace
 
 frmEnterPwd::frmEnterPwd()
-    : pf::Form(QStringLiteral("frmEnterPwd"), nullptr,
-               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : PwdPromptForm(QStringLiteral("frmEnterPwd"), QStringLiteral("Enter Password"))
 {
-    setWindowTitle(QStringLiteral("Enter Password"));
-
     // Made in tab order.
     lblPwd = modForms::MakePlainLabel(this, "lblPwd", QStringLiteral("Password:"));
     txtPwd = PwdBox::make(this, "txtPwd");
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeButtons();
     lblDesc = modForms::MakePlainLabel(this, "lblDesc", QStringLiteral("Password authentication."));
-    lblPlease = modForms::MakePlainLabel(this, "lblPlease",
-                                         QStringLiteral("Please enter your password to procede."));
-    lblPlease->setWordWrap(true);
-    lblPlease->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPlease =
+        makeLabel(this, "lblPlease", QStringLiteral("Please enter your password to procede."));
 
-    design(this, kClient);
-    design(lblPwd, kLblPwd);
-    design(txtPwd, kTxtPwd);
-    design(OKButton, kOKButton);
-    design(CancelButton, kCancelButton);
-    design(lblDesc, kLblDesc);
-    design(lblPlease, kLblPlease);
+    modForms::SetDesign(this, kClient);
+    modForms::SetDesign(lblPwd, kLblPwd);
+    modForms::SetDesign(txtPwd, kTxtPwd);
+    modForms::SetDesign(OKButton, kOKButton);
+    modForms::SetDesign(CancelButton, kCancelButton);
+    modForms::SetDesign(lblDesc, kLblDesc);
+    modForms::SetDesign(lblPlease, kLblPlease);
 
     txtPwd->installEventFilter(this);
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    PwdBox::cancelOnEscape(CancelButton);
     Form_Load();
 }
 
@@ -72,19 +51,13 @@ frmEnterPwd::~frmEnterPwd()
 
 void frmEnterPwd::Form_Load()
 {
-    modForms::ScaleForm(this);
-    setFixedSize(size());
+    fixScaledSize();
     PwdBox::wipe(mTypedPwd);
 }
 
 void frmEnterPwd::Initialize(const QString& desc)
 {
     lblDesc->setText(desc);
-}
-
-void frmEnterPwd::ShowModal()
-{
-    pf::Modal::show(this);
 }
 
 bool frmEnterPwd::passOn(const QString& pwd)
@@ -110,10 +83,7 @@ void frmEnterPwd::CancelButton_Click()
 
 void frmEnterPwd::txtPwd_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        OKButton_Click();
-    }
+    enterRunsOK(KeyAscii);
 }
 
 bool frmEnterPwd::eventFilter(QObject* watched, QEvent* event)
@@ -121,20 +91,4 @@ bool frmEnterPwd::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtPwd && PwdBox::passKey(event, [this](int& k) { txtPwd_KeyPress(k); }))
         return true;
     return pf::Form::eventFilter(watched, event);
-}
-
-void frmEnterPwd::closeEvent(QCloseEvent* event)
-{
-    // The prompt has no close box; a close from the window manager is a Cancel.
-    CancelButton_Click();
-    event->accept();
-}
-
-void frmEnterPwd::showEvent(QShowEvent* event)
-{
-    pf::Form::showEvent(event);
-    if (!event->spontaneous()) {
-        pf::ScreenCentre::place(this);
-        txtPwd->setFocus(Qt::OtherFocusReason);
-    }
 }

@@ -3,10 +3,10 @@
 #include "core/modCopyObject.h"
 #include "core/modGlobals.h"
 #include "core/modNumerics.h"
+#include "mainwindow/modDialogs.h"
 #include "notedialogs/CheckLabel.h"
 #include "notedialogs/modAlarmControls.h"
 #include "notedialogs/modTextFit.h"
-#include "notewindow/modAlarm.h"
 #include "notewindow/modForms.h"
 #include "notewindow/modFormsAll.h"
 #include "platform/MsgBox.h"
@@ -98,7 +98,6 @@ constexpr Place kLayout[] = {
 // The outer size 4644 x 4836 less the border and the caption.
 constexpr double kClientWidth = 4524;
 constexpr double kClientHeight = 4416;
-constexpr double kFontPoints = 8;
 
 const QString kChooseFile = QStringLiteral("Choose file");
 
@@ -169,9 +168,7 @@ frmSettings::frmSettings()
       AlarmPage(this, mSettings), PwdPage(this, mSettings, QString(), Qt::OtherFocusReason)
 {
     setWindowTitle(QStringLiteral("Current Jotling Settings"));
-    QFont f = font();
-    f.setPointSizeF(kFontPoints);
-    setFont(f);
+    modDialogs::useDesignFont(this);
 
     makeFrame(this, "fraTabPane", true);
     TabOptions = new QTabBar(this);
@@ -405,26 +402,26 @@ void frmSettings::cmdFont_Click()
     mSettings.FontItalicOn = toVB(request.fontItalic);
 }
 
-void frmSettings::cmdForeColor_Click()
+void frmSettings::chooseColor(QPushButton* button, qint32& field)
 {
     const QPointer<frmSettings> self(this);
-    qint32 color = mSettings.ForeColor;
+    qint32 color = field;
     pf::CommonDialog::ShowColor(color, 5);
+    // The chooser waits in a loop of its own: the dialog may be gone by now.
     if (!self || isUnloading())
         return;
-    setFace(cmdForeColor, color);
-    mSettings.ForeColor = color;
+    setFace(button, color);
+    field = color;
+}
+
+void frmSettings::cmdForeColor_Click()
+{
+    chooseColor(cmdForeColor, mSettings.ForeColor);
 }
 
 void frmSettings::cmdBackColor_Click()
 {
-    const QPointer<frmSettings> self(this);
-    qint32 color = mSettings.BackColor;
-    pf::CommonDialog::ShowColor(color, 5);
-    if (!self || isUnloading())
-        return;
-    setFace(cmdBackColor, color);
-    mSettings.BackColor = color;
+    chooseColor(cmdBackColor, mSettings.BackColor);
 }
 
 void frmSettings::chkBackPic_Click()
@@ -468,17 +465,8 @@ void frmSettings::cmdPicFile_Click()
 void frmSettings::cmdOK_Click()
 {
     const QPointer<frmSettings> self(this);
-    if (mSettings.AlarmOn == vbTrue) {
-        qint32 seconds = 0;
-        VBBool valid = vbFalse;
-        modAlarm::CheckSettingsAlarmTime(seconds, valid, mSettings);
-        if (valid != vbTrue) {
-            pf::MsgBox::show(QStringLiteral("You need to choose an alarm time in the future"),
-                             pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                             QStringLiteral("Alarm set failure"));
-            return;
-        }
-    }
+    if (mSettings.AlarmOn == vbTrue && !alarmTimeAccepted())
+        return;
     if (CheckLabel::value(chkBackPic) == 1 && mSettings.PicFile.isEmpty()) {
         pf::MsgBox::show(QStringLiteral("You have selected to display a background picture.\n"
                                         "Please enter a valid picture file."),
@@ -490,11 +478,7 @@ void frmSettings::cmdOK_Click()
         cmdPicFile->setFocus();
         return;
     }
-    if (CheckLabel::value(chkSoundFile) == 1 && mSettings.SoundFile.isEmpty()) {
-        pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
-                                        "Please enter a valid sound file."),
-                         pf::MsgBox::OKOnly | pf::MsgBox::Critical,
-                         QStringLiteral("Alarm Sound Error"));
+    if (!soundFileAccepted()) {
         if (!self)
             return;
         TabOptions->setCurrentIndex(2);

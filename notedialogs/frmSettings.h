@@ -97,5 +97,8 @@ private:
     void Form_Load();
     void showFontName(const QString& name);
     void showFontStyle(bool bold, bool italic);
+    // The colour chooser preset with `field`; the colour taken goes to `field`
+    // and the button's face.
+    void chooseColor(QPushButton* button, qint32& field);
     void setPicCaption(const QString& path);
 };

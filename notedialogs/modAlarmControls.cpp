@@ -75,4 +75,12 @@ bool ChooseSoundFile(const QString& current, QString& chosen)
     return true;
 }
 
+void TellNoSoundFile()
+{
+    pf::MsgBox::show(QStringLiteral("You have selected to play a sound for the alarm.\n"
+                                    "Please enter a valid sound file."),
+                     pf::MsgBox::OKOnly | pf::MsgBox::Critical,
+                     QStringLiteral("Alarm Sound Error"));
+}
+
 } // namespace modAlarmControls

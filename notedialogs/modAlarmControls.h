@@ -1,6 +1,6 @@
 #pragma once
-// What the alarm dialog and the settings dialog's alarm page share: the date and
-// time pickers and the sound-file chooser.
+// What the alarm controls share wherever they stand: the date and time
+// pickers, the sound-file chooser and the refusal of a sound without a file.
 #include <QString>
 
 class QDateEdit;
@@ -28,5 +28,7 @@ void LoadTime(QTimeEdit* dtp, int hour, int minute, int second);
 // "Invalid sound file." (the caller keeps its file); otherwise `chosen` is the
 // name to take, the preset one after Cancel.
 bool ChooseSoundFile(const QString& current, QString& chosen);
+// Tells OK's refusal of a sound asked for with no file.
+void TellNoSoundFile();
 
 } // namespace modAlarmControls

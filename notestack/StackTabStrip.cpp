@@ -2,14 +2,42 @@
 
 #include "notewindow/modForms.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOption>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
+namespace
+{
+
+// Pixels kept free on either side of a caption, inside the tab's frame.
+constexpr int kCaptionPadPx = 4;
+
+// The style keeps a third of a narrow tab free round its text: draw the
+// caption across the tab, less the pad.
+class CaptionStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 2 * kCaptionPadPx;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
 StackTabBar::StackTabBar(QWidget* parent) : QTabBar(parent)
 {
+    auto* captions = new CaptionStyle(QApplication::style()->name());
+    captions->setParent(this);
+    setStyle(captions);
     setShape(QTabBar::RoundedSouth);
     setExpanding(false);
     setElideMode(Qt::ElideNone);
@@ -38,11 +66,37 @@ int StackTabBar::textMarginsPx(int index) const
     return qMax(0, opt.rect.width() - text.width()) + 2;
 }
 
+int StackTabBar::captionRoomPx() const
+{
+    if (count() == 0)
+        return m_captionWidthPx;
+    tabSizeHint(0);
+    return qMax(1, m_captionWidthPx + m_tabSize.width() - m_roomMarginsPx);
+}
+
 QSize StackTabBar::tabSizeHint(int index) const
 {
-    QSize s = QTabBar::tabSizeHint(index);
-    s.setWidth(m_captionWidthPx + textMarginsPx(index));
-    return s;
+    if (!m_tabSize.isValid()) {
+        // The tab is as wide as the style alone would make it round a caption
+        // of the chosen width; the caption then has all of it but the pad.
+        m_tabSize = QTabBar::tabSizeHint(index);
+        m_roomMarginsPx = textMarginsPx(index);
+        int styleSpace = 2 * kCaptionPadPx;
+        if (const auto* captions = qobject_cast<const QProxyStyle*>(style())) {
+            QStyleOptionTab opt;
+            initStyleOption(&opt, index);
+            styleSpace = captions->baseStyle()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+        }
+        m_tabSize.setWidth(m_roomMarginsPx + qMax(0, styleSpace - 2 * kCaptionPadPx));
+    }
+    return {m_captionWidthPx + m_tabSize.width(), m_tabSize.height()};
+}
+
+void StackTabBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        m_tabSize = QSize();
+    QTabBar::changeEvent(event);
 }
 
 QSize StackTabBar::minimumTabSizeHint(int index) const

@@ -1,6 +1,7 @@
 #pragma once
 // The note stack's tab strip: a pane with one row of tabs along its bottom band.
-// Tabs keep one fixed width; captions are fitted to it by the window.
+// Tabs keep one fixed width; captions are fitted by the window to the room a
+// tab draws them in.
 #include <QTabBar>
 #include <QWidget>
 
@@ -12,14 +13,21 @@ public:
     // The width a fitted caption takes; each tab adds the style's own margins.
     void setCaptionWidthPx(int px);
     int captionWidthPx() const { return m_captionWidthPx; }
+    // The width a tab draws its caption in: the tab less a small pad.
+    int captionRoomPx() const;
 
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int textMarginsPx(int index) const;
     int m_captionWidthPx = 100;
+    // Every tab has the same size: asked of the style once, again after a
+    // change of style or font. Adding a tab lays out every tab again.
+    mutable QSize m_tabSize;
+    mutable int m_roomMarginsPx = -1;
 };
 
 class StackTabStrip : public QWidget
@@ -42,6 +50,7 @@ public:
 
     void setCaptionWidthPx(int px) { m_bar->setCaptionWidthPx(px); }
     int captionWidthPx() const { return m_bar->captionWidthPx(); }
+    int captionRoomPx() const { return m_bar->captionRoomPx(); }
     // The band below the note area where the row of tabs lies, in pixels from
     // the strip's top.
     void setBandTop(int px);

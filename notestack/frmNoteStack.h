@@ -66,6 +66,8 @@ public:
     // Moves every stacked Jotling to the desktop, with the progress window.
     Q_INVOKABLE void TransferAllToDesktop();
 
+    // A tab's caption: the text fitted to the room the tab draws it in.
+    QString fitTabCaption(const QString& text);
     Q_INVOKABLE QString ShortenString(const QString& text, float maxWidth, const QString& fontName,
                                       float fontSize);
     Q_INVOKABLE void lockform(qint32 index);

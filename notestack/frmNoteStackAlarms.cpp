@@ -14,9 +14,11 @@ void frmNoteStack::AlarmSet(qint32& seconds, qint32 index)
     const NotePropsPtr p = NoteProps[index];
     if (!AlarmActive[index] && p->AlarmOn == vbTrue) {
         pf::SetTimer(this, p->Tag, seconds, [](int id) { modAlarm::StackAlarmTimerProc(id); });
+        modAlarm::alarmTimerArmed(this, p->Tag, true);
         AlarmActive[index] = true;
     } else if (AlarmActive[index]) {
         pf::KillTimer(this, p->Tag);
+        modAlarm::alarmTimerArmed(this, p->Tag, false);
         AlarmActive[index] = false;
     }
 }

@@ -232,6 +232,12 @@ void frmNoteStack::imgResize_MouseMove(const QPoint& globalPos, Qt::MouseButtons
 // ---------------------------------------------------------------------------
 // Text fitting
 
+QString frmNoteStack::fitTabCaption(const QString& text)
+{
+    return ShortenString(text, float(pf::Twips::fromPx(tabNotes->captionRoomPx())),
+                         tabNotes->font().family(), float(tabNotes->font().pointSizeF()));
+}
+
 QString frmNoteStack::ShortenString(const QString& text, float maxWidth, const QString& fontName,
                                     float fontSize)
 {

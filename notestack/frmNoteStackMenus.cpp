@@ -446,8 +446,7 @@ void frmNoteStack::txtTitle_LostFocus()
     if (selected)
         lblTitle->setText(fitted);
     p->TitleBarTitle = text;
-    tabNotes->setCaption(i + 1, ShortenString(fitted, TabWidth, tabNotes->font().family(),
-                                              float(tabNotes->font().pointSizeF())));
+    tabNotes->setCaption(i + 1, fitTabCaption(fitted));
     txtTitle->hide();
     lblTitle->show();
     tabNotes->setToolTip(i + 1, text);

@@ -324,8 +324,7 @@ void frmNoteStack::showSelected()
     showPicture(imgAlarm, p->AlarmOn == vbTrue ? QStringLiteral("alarmdown.gif")
                                                : QStringLiteral("alarmup.gif"));
     lblEdit->setText(p->DateCreated);
-    tabNotes->setCaption(i + 1, ShortenString(lblTitle->text(), TabWidth, tabNotes->font().family(),
-                                              float(tabNotes->font().pointSizeF())));
+    tabNotes->setCaption(i + 1, fitTabCaption(lblTitle->text()));
     tabNotes->setToolTip(i + 1, p->TitleBarTitle.isEmpty() ? p->TempTitle : p->TitleBarTitle);
     SetLocked(NoteLocked[i], i);
 }

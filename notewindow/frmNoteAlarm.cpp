@@ -39,9 +39,11 @@ void frmNote::AlarmSet(qint32& seconds)
         QObject* self = this;
         pf::SetTimer(this, TimerId, seconds,
                      [self](int id) { modAlarm::AlarmTimerProc(self, id); });
+        modAlarm::alarmTimerArmed(this, TimerId, true);
         AlarmTimerOn = vbTrue;
     } else if (AlarmTimerOn == vbTrue) {
         pf::KillTimer(this, TimerId);
+        modAlarm::alarmTimerArmed(this, TimerId, false);
         TimerId = 0;
         AlarmTimerOn = vbFalse;
     }

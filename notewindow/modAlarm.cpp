@@ -1,11 +1,17 @@
 #include "notewindow/modAlarm.h"
 
 #include "platform/Clock.h"
+#include "platform/ClockWatch.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 #include <limits>
 
@@ -36,38 +42,55 @@ qint64 dayNumber(int year, int month, int day)
     return d.toJulianDay();
 }
 
+qint64 offsetMsAt(const QTimeZone& zone, qint64 utcMs)
+{
+    return qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()))) *
+           1000;
+}
+
+} // namespace
+
+qint64 alarmInstant(int year, int month, int day, int hour, int minute, int second,
+                    const QTimeZone& zone)
+{
+    // The wall-clock reading as if it were UTC; the zone's offsets a day either
+    // side of it are the only ones it can be meant in.
+    const qint64 wallMs =
+        (dayNumber(year, month, day) - QDate(1970, 1, 1).toJulianDay()) * 86400000LL +
+        (qint64(hour) * 3600 + qint64(minute) * 60 + second) * 1000;
+    if (!zone.isValid())
+        return wallMs;
+    const qint64 before = offsetMsAt(zone, wallMs - 86400000LL);
+    const qint64 after = offsetMsAt(zone, wallMs + 86400000LL);
+    // A reading the clock shows twice (the autumn change) means its first time.
+    const qint64 earlier = wallMs - qMax(before, after);
+    const qint64 later = wallMs - qMin(before, after);
+    if (offsetMsAt(zone, earlier) == qMax(before, after))
+        return earlier;
+    if (offsetMsAt(zone, later) == qMin(before, after))
+        return later;
+    // A reading the clock skips (the spring change) means the end of the gap.
+    const QTimeZone::OffsetData next =
+        zone.nextTransition(QDateTime::fromMSecsSinceEpoch(earlier, QTimeZone::utc()));
+    return next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : later;
+}
+
+namespace
+{
+
 // -1: the moment lies before now, 0: it is now, 1: it lies ahead; seconds is the
-// distance when it lies ahead.
+// distance when it lies ahead. The moment is an instant in the local zone, so a
+// daylight-saving change between now and then counts for what it is.
 int compare(const Moment& m, qint64& seconds)
 {
-    seconds = 0;
-    const QDateTime now = pf::Clock::now();
-    const QDate today = now.date();
-    const QTime time = now.time();
-    const int dates[3][2] = {
-        {m.year, today.year()}, {m.month, today.month()}, {m.day, today.day()}};
-    for (const auto& d : dates) {
-        if (d[0] < d[1])
-            return -1;
-        if (d[0] > d[1]) {
-            const qint64 days = dayNumber(m.year, m.month, m.day) - today.toJulianDay();
-            seconds = days * 86400 + m.hour * 3600 + m.minute * 60 + m.second -
-                      (time.hour() * 3600 + time.minute() * 60 + time.second());
-            return 1;
-        }
-    }
-    const int times[3][2] = {
-        {m.hour, time.hour()}, {m.minute, time.minute()}, {m.second, time.second()}};
-    for (const auto& t : times) {
-        if (t[0] < t[1])
-            return -1;
-        if (t[0] > t[1]) {
-            seconds = qint64(m.hour - time.hour()) * 3600 + (m.minute - time.minute()) * 60 +
-                      (m.second - time.second());
-            return 1;
-        }
-    }
-    return 0;
+    const qint64 at =
+        alarmInstant(m.year, m.month, m.day, m.hour, m.minute, m.second, pf::Clock::zone());
+    // Whole seconds, as the alarm's own are: it is due from its very second on.
+    const auto wholeSeconds = [](qint64 ms) { return ms / 1000 - (ms % 1000 < 0 ? 1 : 0); };
+    const qint64 nowSec = wholeSeconds(pf::Clock::now().toMSecsSinceEpoch());
+    const qint64 atSec = wholeSeconds(at);
+    seconds = qMax<qint64>(atSec - nowSec, 0);
+    return atSec < nowSec ? -1 : atSec == nowSec ? 0 : 1;
 }
 
 qint32 toInt32(qint64 v)
@@ -104,7 +127,63 @@ void callWindow(QObject* hWnd, int timerId, const char* member)
     pf::Forms::callByName(window, member);
 }
 
+// The alarm timers that run, and the look at the clock that runs beside them.
+struct Watch {
+    QSet<QPair<const QObject*, int>> armed;
+    pf::ClockJumps jumps;
+    int lookTimer = 0;
+};
+
+Watch& watch()
+{
+    static Watch* w = [] {
+        auto* made = new Watch;
+        QObject::connect(pf::WindowSystem::notifier(), &pf::WindowSystem::Notifier::clockChanged,
+                         pf::WindowSystem::notifier(), [made] { made->jumps.rebase(); });
+        return made;
+    }();
+    return *w;
+}
+
+// Often enough that an alarm that came due while the machine slept rings
+// right after it wakes; only while an alarm is armed.
+constexpr int kLookMs = 1000;
+
 } // namespace
+
+void alarmTimerArmed(const QObject* owner, int timerId, bool armed)
+{
+    Watch& w = watch();
+    if (armed)
+        w.armed.insert({owner, timerId});
+    else
+        w.armed.remove({owner, timerId});
+    if (!w.armed.isEmpty() && !w.lookTimer) {
+        w.jumps.rebase();
+        w.lookTimer = pf::SetTimer(nullptr, 0, kLookMs, [](int) { lookAtClock(); });
+    }
+}
+
+void lookAtClock()
+{
+    Watch& w = watch();
+    // A timer killed without word (its window went) no longer counts.
+    w.armed.removeIf([](const QPair<const QObject*, int>& t) {
+        return !pf::Timers::isActive(const_cast<QObject*>(t.first), t.second);
+    });
+    if (w.armed.isEmpty()) {
+        pf::KillTimer(nullptr, w.lookTimer);
+        w.lookTimer = 0;
+        return;
+    }
+    if (w.jumps.look())
+        pf::WindowSystem::announceClockChange();
+}
+
+bool isLookingAtClock()
+{
+    return watch().lookTimer != 0;
+}
 
 void GetAlarmDelay(qint32& seconds, VBBool& valid, const clsNoteProps& props)
 {

@@ -112,10 +112,7 @@ void ApplyStackState(const NotePropsPtr& props, int index, bool)
         st->lblTitle->setText(p.TempTitle);
         st->tabNotes->setToolTip(index + 1, p.TempTitle);
     }
-    const QFont tabFont = st->tabNotes->font();
-    st->tabNotes->setCaption(index + 1,
-                             st->ShortenString(st->lblTitle->text(), st->TabWidth, tabFont.family(),
-                                               float(tabFont.pointSizeF())));
+    st->tabNotes->setCaption(index + 1, st->fitTabCaption(st->lblTitle->text()));
 
     if (p.PwdOn == vbTrue && p.PwdOpenCloseOn == vbTrue)
         st->lockform(index);

@@ -11,11 +11,16 @@ namespace pf::Clock
 namespace
 {
 qint64 g_offsetMs = 0;
-}
+QTimeZone g_zone;
+} // namespace
 
 QDateTime now()
 {
     return QDateTime::currentDateTime().addMSecs(g_offsetMs);
+}
+QTimeZone zone()
+{
+    return g_zone.isValid() ? g_zone : QTimeZone::systemTimeZone();
 }
 QDate today()
 {
@@ -48,6 +53,12 @@ void advance(qint64 ms)
 void reset()
 {
     g_offsetMs = 0;
+    g_zone = QTimeZone();
+}
+
+void setZone(const QTimeZone& zone)
+{
+    g_zone = zone;
 }
 
 void DoEvents()

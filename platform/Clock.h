@@ -3,10 +3,14 @@
 // here, so tests can move the clock without waiting.
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
-namespace pf::Clock {
+namespace pf::Clock
+{
 
 QDateTime now();
+// The local time zone, in which alarms and other wall-clock readings are meant.
+QTimeZone zone();
 QDate today();
 QTime time();
 // Seconds since midnight with fractions, back to 0 at midnight.
@@ -18,6 +22,8 @@ QString shortDate(const QDate& d);
 void setNow(const QDateTime& when);
 void advance(qint64 ms);
 void reset();
+// Tests: alarms are meant in this zone (an invalid zone: the system's again).
+void setZone(const QTimeZone& zone);
 
 // Runs pending events once (the wait loops call this between looks at the clock).
 void DoEvents();

@@ -1,6 +1,11 @@
 #include "platform/ClockWatch.h"
 
+#include "platform/Clock.h"
+
 #include <QSocketNotifier>
+#include <QTimeZone>
+
+#include <cstdlib>
 
 #include <cerrno>
 #include <cstdint>
@@ -47,6 +52,34 @@ void ClockWatch::readable()
     arm();
     if (changed)
         emit clockChanged();
+}
+
+namespace
+{
+// Timers run a little late and the clock is slewed: below this it is no jump.
+constexpr qint64 kJumpMs = 2000;
+
+int offsetNow(const QDateTime& now)
+{
+    return pf::Clock::zone().offsetFromUtc(now);
+}
+} // namespace
+
+void ClockJumps::rebase()
+{
+    const QDateTime now = Clock::now();
+    m_steady.start();
+    m_wallMs = now.toMSecsSinceEpoch();
+    m_offset = offsetNow(now);
+}
+
+bool ClockJumps::look()
+{
+    const QDateTime now = Clock::now();
+    const qint64 drift = (now.toMSecsSinceEpoch() - m_wallMs) - m_steady.elapsed();
+    const bool jumped = std::llabs(drift) > kJumpMs || offsetNow(now) != m_offset;
+    rebase();
+    return jumped;
 }
 
 } // namespace pf

@@ -142,9 +142,13 @@ void simulateActivation()
 {
     emit notifier()->applicationActivated();
 }
-void simulateClockChange()
+void announceClockChange()
 {
     emit notifier()->clockChanged();
+}
+void simulateClockChange()
+{
+    announceClockChange();
 }
 
 } // namespace pf::WindowSystem

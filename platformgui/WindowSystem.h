@@ -55,6 +55,9 @@ signals:
 // The program-wide notifier; made on first use.
 Notifier* notifier();
 
+// Tells every listener that the clock was set (or jumped on its own).
+void announceClockChange();
+
 // Tests: as if the program lost the activation / the clock was set.
 void simulateDeactivation();
 void simulateActivation();

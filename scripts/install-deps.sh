@@ -29,6 +29,7 @@ test_pkgs=(
   imagemagick                 # import: the desktop cases' screen pictures
   xdotool
   x11-utils
+  faketime                    # the alarm tests on a faked wall clock
   poppler-utils               # reads back printed pages
   cups-client
 )

@@ -353,6 +353,11 @@ TEST_F(Edges, AFileThatCannotBeReadIsNamedLeftAloneAndNotWrittenOver)
                 !said[0].contains(gDatPath) ||
                 !said[0].contains(QStringLiteral("Permission denied")))
                 return 3;
+            // The failed save promises no later save of this run.
+            if (!said[1].startsWith(QStringLiteral("Razozodi Not Saved|")) ||
+                said[1].contains(QStringLiteral("the next save tries again")) ||
+                !said[1].contains(QStringLiteral("not written over while Razozodi runs")))
+                return 4;
             return 0;
         });
         ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);

@@ -3,8 +3,10 @@
 #include "StackActionsFixture.h"
 
 #include "mainwindow/frmStatus.h"
+#include "notewindow/modAlarm.h"
 #include "platform/Clock.h"
 #include "platform/Timers.h"
+#include "platformgui/WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTimeZone>
 
 namespace
 {
@@ -82,6 +85,44 @@ TEST_F(StackClock, ClockChangeReArmsEveryAlarmAndShowsTheSelectedJotlingsState)
     ASSERT_TRUE(pf::Timers::fire(st, 1));
     EXPECT_EQ(tagsInTabOrder(), QList<qint32>{2});
     EXPECT_EQ(colourOf(st->imgAlarm), QColor(Qt::green));
+}
+
+// The machine sleeps past a stacked alarm; on waking the clock is announced as
+// set, or it is not and only the look at the clock sees the jump.
+TEST_F(StackClock, AlarmThatCameDueInSleepMovesOnceOnWaking)
+{
+    st->Initialize(); // hears the clock-set signal as the running program's stack does
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "with the clock-set signal" : "without it");
+        const qint32 tag = announced ? 1 : 2;
+        const QDate soon = pf::Clock::today().addDays(1);
+        add(withAlarm(makeNote(tag, "soon"), soon.year(), soon.month(), soon.day()));
+        EXPECT_GT(pf::Timers::intervalOf(st, tag), 0);
+        pf::Clock::advance(qint64(2) * 86400 * 1000);
+        if (announced)
+            pf::WindowSystem::simulateClockChange();
+        modAlarm::lookAtClock();
+        EXPECT_EQ(pf::Timers::intervalOf(st, tag), 0);
+        ASSERT_TRUE(pf::Timers::fire(st, tag));
+        EXPECT_TRUE(st->isStackEmpty());
+        ASSERT_EQ(tagsOf(desktopNotes()).count(tag), 1);
+        modAlarm::lookAtClock();
+        pf::WindowSystem::simulateClockChange();
+        EXPECT_EQ(tagsOf(desktopNotes()).count(tag), 1);
+    }
+}
+
+TEST_F(StackClock, SpringChangeArmsTheRealTimeLeft)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    pf::Clock::setZone(berlin);
+    pf::Clock::setNow(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 46), berlin));
+    auto p = withAlarm(makeNote(1, "spring"), 2026, 3, 29);
+    p->AlarmTimeHour = 3;
+    p->AlarmTimeSecond = 20;
+    add(p);
+    EXPECT_EQ(pf::Timers::intervalOf(st, 1), 34000);
 }
 
 TEST_F(StackClock, ClockSetBackGivesLongerDelays)

@@ -255,13 +255,29 @@ TEST_F(NoteStackTest, MissingPicturesLeaveButtonsEmpty)
     EXPECT_TRUE(st->imgHide->pixmap().isNull());
 }
 
+TEST_F(NoteStackTest, TabsFollowAChangeOfFont)
+{
+    st->show();
+    add(makeNote(1, "one"));
+    add(makeNote(2, "two"));
+    StackTabBar* bar = st->tabNotes->bar();
+    const int before = bar->tabRect(1).height();
+    QFont big = st->tabNotes->font();
+    big.setPointSizeF(big.pointSizeF() * 3);
+    st->tabNotes->setFont(big);
+    add(makeNote(3, "three"));
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_GT(bar->tabRect(i).height(), before + 10) << "tab " << i;
+}
+
 TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
 {
     // The style's text area of a tab holds the ink of every caption that was
-    // fitted to the tab width, first and last letter included.
+    // fitted to the room of the tab, first and last letter included; a short
+    // title that the tab has room for stands whole.
     st->show();
-    const QStringList titles = {"MWMWMWMWMWMWMWMWMWMWMWMW", "WWWW", "fjfjfjfjfjfjfjfjfjfjfj",
-                                "Ay, Ay, Ay, Ay, Ay, Ay, Ay", "x"};
+    const QStringList titles = {"MWMWMWMWMWMWMWMWMWMWMWMW",   "WWWW", "fjfjfjfjfjfjfjfjfjfjfj",
+                                "Ay, Ay, Ay, Ay, Ay, Ay, Ay", "x",    "Locked one"};
     for (int i = 0; i < titles.size(); ++i)
         add(makeNote(i + 1, titles[i]));
     StackTabBar* bar = st->tabNotes->bar();
@@ -271,7 +287,7 @@ TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
         SCOPED_TRACE(titles[i].toStdString());
         const QString caption = bar->tabText(i);
         ASSERT_FALSE(caption.isEmpty());
-        EXPECT_LE(fm.horizontalAdvance(caption), pf::Twips::toPx(st->TabWidth));
+        EXPECT_LE(fm.horizontalAdvance(caption), st->tabNotes->captionRoomPx());
         QStyleOptionTab opt;
         opt.initFrom(bar);
         opt.rect = bar->tabRect(i);
@@ -280,5 +296,8 @@ TEST_F(NoteStackTest, FittedTabCaptionsDrawWhole)
         const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
         EXPECT_GE(text.width(), fm.boundingRect(caption).width() + 1)
             << "tab " << opt.rect.width() << " px, text area " << text.width() << " px";
+        // The caption may take the tab's width but for a pad inside its frame.
+        EXPECT_GE(text.width(), opt.rect.width() - 12);
     }
+    EXPECT_EQ(bar->tabText(5), QStringLiteral("Locked one"));
 }

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 
 namespace
 {
@@ -32,6 +33,16 @@ protected:
         p.AlarmTimeSecond = qint16(when.time().second());
     }
 
+    // The Jotling rings by sound alone, from a file that is there.
+    void ringsBySound(clsNoteProps& p)
+    {
+        p.FlashOn = vbFalse;
+        p.SoundFileOn = vbTrue;
+        p.SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
+        QFile f(p.SoundFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
     static int runningTimers(frmNote* w)
     {
         int n = 0;
@@ -45,12 +56,7 @@ TEST_F(NoteAlarm, AlarmAheadArmsTimerAndRingsWhenDue)
 {
     auto p = jotling();
     setAlarm(*p, pf::Clock::now().addSecs(90));
-    p->FlashOn = vbFalse;
-    p->SoundFileOn = vbTrue;
-    p->SoundFile = m_dir.filePath(QStringLiteral("ring.wav"));
-    QFile f(p->SoundFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ringsBySound(*p);
     frmNote* w = window(p);
     EXPECT_EQ(w->AlarmTimerOn, vbTrue);
     EXPECT_EQ(pf::Timers::intervalOf(w, w->TimerId), 90000);
@@ -214,6 +220,87 @@ TEST_F(NoteAlarm, ClockChangeReArmsFromTheNewTime)
     const int now = w->TimerId;
     modForms::WindowProc(w, modForms::WM_TIMECHANGE, 1, 0);
     EXPECT_EQ(w->TimerId, now);
+}
+
+// The machine sleeps past the alarm: the monotonic timer stood still, and the
+// clock either was announced as set on waking or was not.
+TEST_F(NoteAlarm, AlarmThatCameDueInSleepRingsOnceOnWaking)
+{
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "with the clock-set signal" : "without it");
+        auto p = jotling();
+        setAlarm(*p, pf::Clock::now().addSecs(3600));
+        ringsBySound(*p);
+        frmNote* w = window(p);
+        const int slept = w->TimerId;
+        ASSERT_TRUE(modAlarm::isLookingAtClock());
+        pf::Clock::advance(2 * 3600 * 1000LL);
+        sounds.clear();
+        if (announced)
+            pf::WindowSystem::simulateClockChange();
+        modAlarm::lookAtClock();
+        ASSERT_NE(w->TimerId, slept);
+        EXPECT_EQ(pf::Timers::intervalOf(w, w->TimerId), 0);
+        ASSERT_TRUE(pf::Timers::fire(w, w->TimerId));
+        EXPECT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(p->AlarmOn, vbFalse);
+        // Later looks and clock changes ring nothing more; no alarm is left to
+        // look at the clock for.
+        pf::WindowSystem::simulateClockChange();
+        modAlarm::lookAtClock();
+        EXPECT_EQ(runningTimers(w), 0);
+        EXPECT_EQ(sounds.size(), 1u);
+        EXPECT_FALSE(modAlarm::isLookingAtClock());
+    }
+}
+
+// The night the clocks go back, 02:30 comes twice: the alarm rings the first
+// time only, and the clock change that follows rings nothing more.
+TEST_F(NoteAlarm, RepeatedReadingOfTheAutumnChangeRingsOnce)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    pf::Clock::setZone(berlin);
+    pf::Clock::setNow(QDateTime(QDate(2026, 10, 25), QTime(0, 29, 50), QTimeZone::utc()));
+    auto p = jotling();
+    setAlarm(*p, QDateTime(QDate(2026, 10, 25), QTime(2, 30, 0)));
+    ringsBySound(*p);
+    frmNote* w = window(p);
+    EXPECT_EQ(pf::Timers::intervalOf(w, w->TimerId), 10000);
+    pf::Clock::advance(10000);
+    ASSERT_TRUE(pf::Timers::fire(w, w->TimerId));
+    EXPECT_EQ(sounds.size(), 1u);
+    // An hour later the clock reads 02:30 again.
+    pf::Clock::advance(3600 * 1000LL);
+    pf::WindowSystem::simulateClockChange();
+    modAlarm::lookAtClock();
+    EXPECT_EQ(runningTimers(w), 0);
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(NoteAlarm, SteadyClockIsNoJump)
+{
+    auto p = jotling();
+    setAlarm(*p, pf::Clock::now().addSecs(3600));
+    frmNote* w = window(p);
+    const int id = w->TimerId;
+    modAlarm::lookAtClock();
+    EXPECT_EQ(w->TimerId, id);
+    pf::Clock::advance(1500); // timers run late and clocks are slewed a little
+    modAlarm::lookAtClock();
+    EXPECT_EQ(w->TimerId, id);
+}
+
+TEST_F(NoteAlarm, ChangeOfTheZonesOffsetReArms)
+{
+    auto p = jotling();
+    setAlarm(*p, pf::Clock::now().addSecs(3600));
+    frmNote* w = window(p);
+    const int id = w->TimerId;
+    pf::Clock::setZone(QTimeZone(3 * 3600));
+    modAlarm::lookAtClock();
+    EXPECT_NE(w->TimerId, id);
+    EXPECT_EQ(runningTimers(w), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "notewindow/modAlarm.h"
 
 #include <QObject>
+#include <QTimeZone>
 
 namespace
 {
@@ -27,6 +28,17 @@ protected:
         p.AlarmTimeMinute = qint16(mi);
         p.AlarmTimeSecond = qint16(s);
         return p;
+    }
+
+    // The delay asked now for an alarm at these six fields.
+    static void expectDelay(const int (&when)[6], qint32 expectedSeconds, VBBool expectedValid)
+    {
+        qint32 seconds = -5;
+        VBBool valid = 7;
+        modAlarm::GetAlarmDelay(seconds, valid,
+                                alarm(when[0], when[1], when[2], when[3], when[4], when[5]));
+        EXPECT_EQ(seconds, expectedSeconds);
+        EXPECT_EQ(valid, expectedValid);
     }
 };
 
@@ -62,13 +74,67 @@ TEST_F(AlarmDelay, Table)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         at(c.now[0], c.now[1], c.now[2], c.now[3], c.now[4], c.now[5]);
-        qint32 seconds = -5;
-        VBBool valid = 7;
-        modAlarm::GetAlarmDelay(
-            seconds, valid,
-            alarm(c.when[0], c.when[1], c.when[2], c.when[3], c.when[4], c.when[5]));
-        EXPECT_EQ(seconds, c.seconds);
-        EXPECT_EQ(valid, c.valid);
+        expectDelay(c.when, c.seconds, c.valid);
+    }
+}
+
+// Local readings around the daylight-saving changes of 2026 in Berlin: the
+// delay is the real time left, not the difference of the two readings.
+TEST_F(AlarmDelay, AcrossDaylightSavingChanges)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    pf::Clock::setZone(berlin);
+    struct Case {
+        const char* what;
+        QDateTime now;
+        int when[6];
+        qint32 seconds;
+        VBBool valid;
+    };
+    const auto local = [&](int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(2026, mo, d), QTime(h, mi, s), berlin);
+    };
+    const auto utc = [](int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(2026, mo, d), QTime(h, mi, s), QTimeZone::utc());
+    };
+    const Case cases[] = {
+        {"spring: the skipped hour does not count",
+         local(3, 29, 1, 59, 46),
+         {2026, 3, 29, 3, 0, 20},
+         34,
+         vbTrue},
+        {"spring: a day ahead is 23 hours",
+         local(3, 28, 12, 0, 0),
+         {2026, 3, 29, 12, 0, 0},
+         82800,
+         vbTrue},
+        {"spring: a skipped reading rings at the end of the gap",
+         local(3, 29, 1, 59, 50),
+         {2026, 3, 29, 2, 30, 0},
+         10,
+         vbTrue},
+        {"spring: the gap is over", local(3, 29, 3, 0, 0), {2026, 3, 29, 2, 30, 0}, 0, vbFalse},
+        {"autumn: the repeated hour counts twice",
+         local(10, 25, 1, 50, 0),
+         {2026, 10, 25, 3, 10, 0},
+         8400,
+         vbTrue},
+        {"autumn: a repeated reading means its first time",
+         utc(10, 25, 0, 29, 50),
+         {2026, 10, 25, 2, 30, 0},
+         10,
+         vbTrue},
+        {"autumn: after its first time it is due",
+         utc(10, 25, 1, 10, 0),
+         {2026, 10, 25, 2, 30, 0},
+         0,
+         vbFalse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::Clock::setNow(c.now);
+        expectDelay(c.when, c.seconds, c.valid);
     }
 }
 

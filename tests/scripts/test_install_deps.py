@@ -16,7 +16,7 @@ SCRIPT = os.path.join(CHECKOUT, "scripts", "install-deps.sh")
 
 TEST_TOOLS = {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb", "openbox", "trayer",
               "xdotool", "x11-utils", "poppler-utils", "cups-client", "cups-daemon",
-              "pulseaudio", "pulseaudio-utils", "python3-pil"}
+              "pulseaudio", "pulseaudio-utils", "python3-pil", "faketime"}
 
 FAKES = {
     "id": 'echo 1000\n',
